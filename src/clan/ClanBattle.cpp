@@ -165,11 +165,12 @@ void ClanBattle::updateStamina() {
 // --- the list -------------------------------------------------------------------------------------------------------
 
 void ClanBattle::getClanTable() {
-  cover(true);
-  Clan::instance().getClansForBattle(guard([this](const service::Result& r, const service::Error&) {
-    cover(false);
-    if (m_table.take(shell(), r)) displayClans();
-  }));
+  serve(
+      Clan::request(&Clan::getClansForBattle),
+      [this](const service::Result& r) {
+        if (m_table.take(shell(), r)) displayClans();
+      },
+      ClanTable::request());
 }
 
 void ClanBattle::hideRows() {
@@ -266,13 +267,10 @@ void ClanBattle::onSearch() {
   m_table.firstPage();
   displayClans();
   shell().showMessage(SEARCHING);
-  Clan::instance().searchClansForBattle(std::to_string(id),
-                                        guard([this](const service::Result& r, const service::Error&) {
-                                          if (service::has(r, "clans")) m_table.setAsideOnce();
-                                          if (!m_table.take(shell(), r)) return;
-                                          displayClans();
-                                          if (m_table.empty()) shell().getNotice(NOT_FOUND);
-                                        }));
+  serve(
+      Clan::request(&Clan::searchClansForBattle, std::to_string(id)),
+      [this](const service::Result& r) { m_table.takeFound(shell(), r, NOT_FOUND, [this] { displayClans(); }); },
+      ClanTable::request(false));
 }
 
 // --- an attack ------------------------------------------------------------------------------------------------------
@@ -308,11 +306,12 @@ void ClanBattle::setInput(bool on) {
 // --- the bleed marks ------------------------------------------------------------------------------------------------
 
 void ClanBattle::onBleedTick() {
-  Clan::instance().getClansForBattle(guard([this](const service::Result& r, const service::Error&) { onBleedRes(r); }));
+  serve(Clan::request(&Clan::getClansForBattle), [this](const service::Result& r) { onBleedRes(r); },
+        { .quiet = true });
 }
 
 void ClanBattle::onBleedRes(const service::Result& result) {
-  if (destroyed() || !service::has(result, "clans") || !service::field(result, "clans").is_array()) return;
+  if (!service::field(result, "clans").is_array()) return;
   std::map<int64_t, bool> bleeding;
   for (const Value& entry : service::field(result, "clans")) {
     const double id = platform::toNumber(platform::at(entry, "id"));

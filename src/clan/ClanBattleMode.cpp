@@ -81,44 +81,45 @@ void ClanBattleMode::forgetSecondPopup(const ClanRecruitManual* popup) {
 void ClanBattleMode::onQuick() {
   auto l = m_list.lock();
   if (!l) return;
-  cover(true);
   m_code = Tolvenhart::generateRandomString(static_cast<int>(CODE_LENGTH));
-  Clan::instance().quickAttack(
-      platform::at(l->attackTarget(), "id"), m_code,
-      guard([this](const service::Result& r, const service::Error&) { onGetQuickAttackRes(r); }));
+  // An attack refused or lost closes the popup with its list.
+  serve(Clan::request(&Clan::quickAttack, platform::at(l->attackTarget(), "id"), m_code),
+        [this](const service::Result& r) { onGetQuickAttackRes(r); },
+        { .needs = "reputation",
+          .refused =
+              [this](const service::Result& r) {
+                tellRefusal(shell(), r);
+                close(true);
+              },
+          .faulted =
+              [this](const service::Error&) {
+                tellFault(shell());
+                close(true);
+              },
+          .single = true });
 }
 
 void ClanBattleMode::onGetQuickAttackRes(const service::Result& result) {
-  cover(false);
-  if (service::has(result, "reputation")) {
-    const Typed<ClanBattleResults::Result> got = clan::readAttackResult(*result);
-    if (!got) {
-      // Nothing of it is kept: the popup stays for another try.
-      platform::Log::warning("clan battle: the quick attack's result was refused: " + got.refusal());
-      return shell().getNotice(got.refusal());
-    }
-    Character::clan_data["reputation"] = got->reputation;
-    if (got->stamina) Character::clan_char_data["stamina"] = *got->stamina;
-    auto v = village();
-    if (v) {
-      v->char_data = Character::clan_char_data;
-      v->clan_data = Character::clan_data;
-      v->setDisplay();
-    }
-    auto l = m_list.lock();
-    auto results = std::make_shared<ClanBattleResults>(shell(), v.get(), l.get());
-    results->updateDisplay(*got);
-    if (v) v->addChild(results);
-    if (l) l->setInput(false);
-    close(false);
-    return;
+  const Typed<ClanBattleResults::Result> got = clan::readAttackResult(*result);
+  if (!got) {
+    // Nothing of it is kept: the popup stays for another try.
+    platform::Log::warning("clan battle: the quick attack's result was refused: " + got.refusal());
+    return shell().getNotice(got.refusal());
   }
-  const std::string refused = service::refusal(result);
-  if (!refused.empty())
-    shell().getNotice(refused);
-  else
-    shell().getError(Value("Error!"));
-  close(true);
+  Character::clan_data["reputation"] = got->reputation;
+  if (got->stamina) Character::clan_char_data["stamina"] = *got->stamina;
+  auto v = village();
+  if (v) {
+    v->char_data = Character::clan_char_data;
+    v->clan_data = Character::clan_data;
+    v->setDisplay();
+  }
+  auto l = m_list.lock();
+  auto results = std::make_shared<ClanBattleResults>(shell(), v.get(), l.get());
+  results->updateDisplay(*got);
+  if (v) v->addChild(results);
+  if (l) l->setInput(false);
+  close(false);
 }
 
 // --- the manual attack ----------------------------------------------------------------------------------------------
@@ -133,13 +134,22 @@ void ClanBattleMode::startClanBattle(main& shell, const std::shared_ptr<ClanBatt
     recruits.push_back(platform::parseInt(digits));
   }
   main* host = &shell;
+  // Not the popup's: the answer lands whether or not it is still open. A refusal keeps the popups for another try;
+  // a request lost on its way lets the clan client go.
   Clan::instance().startManualAttack(
-      Character::clan_attack_id, recruits,
-      [host](const service::Result& r, const service::Error& e) { startClanBattleRes(*host, r, e); });
+      Character::clan_attack_id, recruits, [host](const service::Result& r, const service::Error& e) {
+        host->loading(false);
+        answer(*host, r, e,
+               { .faulted =
+                     [host](const service::Error&) {
+                       tellFault(*host);
+                       Clan::instance().delayDestroy(false);
+                     } },
+               [host](const service::Result& reply) { startClanBattleRes(*host, reply); });
+      });
 }
 
-void ClanBattleMode::startClanBattleRes(main& shell, const service::Result& result, const service::Error& error) {
-  shell.loading(false);
+void ClanBattleMode::startClanBattleRes(main& shell, const service::Result& result) {
   auto mode = std::dynamic_pointer_cast<ClanBattleMode>(shell.man_pan);
   if (service::has(result, "finished")) {
     const Typed<ClanBattleResults::Result> got = clan::readAttackResult(*result);
@@ -198,15 +208,6 @@ void ClanBattleMode::startClanBattleRes(main& shell, const service::Result& resu
     for (size_t i = 0; i < got->enemies.size() && i < MOST_ENEMIES; ++i)
       BattleManager::addPlayerToTeam("enemy", "char_" + got->enemies[i]);
     BattleManager::startBattle();
-    return;
-  }
-  if (service::has(result, "errorMessage")) {
-    shell.getNotice(platform::toString(service::field(result, "errorMessage")));
-    return;
-  }
-  if (error || !result) {
-    shell.getError(Value(""));
-    Clan::instance().delayDestroy(false);
     return;
   }
   // A reply of no known form: the attack did not start, and the popups stay for another try.

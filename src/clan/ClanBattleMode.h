@@ -50,7 +50,7 @@ class ClanBattleMode : public ClanPopup {
 
   // The manual attack for this popup's target with the recruits of the player record.
   static void startClanBattle(main& shell, const std::shared_ptr<ClanBattleMode>& popup);
-  static void startClanBattleRes(main& shell, const service::Result& result, const service::Error& error);
+  static void startClanBattleRes(main& shell, const service::Result& result);
 
  protected:
   void teardown() override;

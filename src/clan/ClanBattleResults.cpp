@@ -84,7 +84,7 @@ void ClanBattleResults::updateDisplay(const Result& result) {
 void ClanBattleResults::onOk() {
   if (m_pressed) return;
   m_pressed = true;
-  auto keep = shared_from_this();
+  auto self = std::static_pointer_cast<ClanBattleResults>(shared_from_this());
   main& m = shell();
   if (m_withVillage) {
     if (auto l = m_list.lock(); l && !l->destroyed()) l->setInput(true);
@@ -99,37 +99,45 @@ void ClanBattleResults::onOk() {
     if (auto* open = dynamic_cast<Destroyable*>(clanVillage.get())) open->destroy();
   m.man_pan = nullptr;
   OutfitManager::removeChildsFromClips(m.loader().get());
-  cover(true);
-  // The screen host no longer holds this popup: the request keeps it until its answer.
-  Clan::instance().getClanData([keep, reply = guard([this](const service::Result& r, const service::Error& e) {
-                                        onClanData(r, e);
-                                      })](const service::Result& r, const service::Error& e) mutable { reply(r, e); });
+  // The screen host no longer holds this popup: the request keeps it until its answer. Only the service's own "not a
+  // member" answer leads to founding a clan; any other refusal, and a reply of no known form, takes the player to
+  // the village, told why.
+  serve(Clan::request(&Clan::getClanData), [self](const service::Result& r) { self->onClanData(r); },
+        { .refused =
+              [self](const service::Result& r) {
+                if (clan::notAMember(r, std::nullopt)) return self->onNoClan();
+                self->toVillage(service::has(r, "errorMessage") ? service::refusal(r) : std::string(UNEXPECTED));
+              },
+          .faulted =
+              [self](const service::Error&) {
+                tellFault(self->shell());
+                self->destroy();
+              },
+          .first = [] { Clan::instance().delayDestroy(false); } });
 }
 
-void ClanBattleResults::onClanData(const service::Result& result, const service::Error& error) {
-  main& m = shell();
-  cover(false);
-  Clan::instance().delayDestroy(false);
+void ClanBattleResults::onClanData(const service::Result& result) {
   if (service::has(result, "clan") && service::has(result, "char")) {
     const Typed<clan::Records> records = clan::readClanData(result);
     if (records) {
       Character::clan_data = records->clan;
       Character::clan_char_data = records->member;
-      m.loadPanel(std::string(ClanVillage::NAME));
+      shell().loadPanel(std::string(ClanVillage::NAME));
       return destroy();
     }
     platform::Log::warning("clan battle results: the clan data was refused: " + records.refusal());
-  } else if (clan::notAMember(result, error)) {
-    m.loadPanel("Panels.ClanCreate");
-    return destroy();
-  } else if (error || !result) {
-    m.getError(Value(""));
-    return destroy();
   }
-  // The screen host is empty by now: a refusal or a reply of no known form takes the player to the village, told why.
-  const std::string why = service::has(result, "errorMessage")
-                              ? platform::toString(service::field(result, "errorMessage"))
-                              : std::string(UNEXPECTED);
+  toVillage(std::string(UNEXPECTED));
+}
+
+void ClanBattleResults::onNoClan() {
+  shell().loadPanel("Panels.ClanCreate");
+  destroy();
+}
+
+// The screen host is empty by now: the village and the HUD, and the notice why.
+void ClanBattleResults::toVillage(const std::string& why) {
+  main& m = shell();
   m.loadPanel("Panels.Village");
   m.loadPanel("Panels.HUD");
   m.getNotice(why);

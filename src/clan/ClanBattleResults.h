@@ -45,7 +45,9 @@ class ClanBattleResults : public ClanPopup {
 
  private:
   void onOk();
-  void onClanData(const service::Result& result, const service::Error& error);
+  void onClanData(const service::Result& result);
+  void onNoClan();
+  void toVillage(const std::string& why);
 
   std::weak_ptr<ClanBattle> m_list;
   bool m_withVillage { false }, m_pressed { false };

@@ -75,25 +75,23 @@ void ClanCreate::askToCreate() {
 void ClanCreate::create() {
   const std::string name = part<TextField>("clan_name")->text();
   if (name.empty()) return shell().getNotice(EMPTY_NAME);
-  cover(true);
-  Clan::instance().createClan(
-      name, guard([this](const service::Result& r, const service::Error& e) { onCreateClanRes(r, e); }));
+  serve(Clan::request(&Clan::createClan, name), [this](const service::Result& r) { onCreateClanRes(r); },
+        { .single = true });
 }
 
-void ClanCreate::onCreateClanRes(const service::Result& result, const service::Error& error) {
-  cover(false);
-  if (service::isText(result, "ok")) {
-    const int64_t left = static_cast<int64_t>(Character::account_tokens.get()) - Character::clan_create_cost;
-    Character::account_tokens = static_cast<int32_t>(left > 0 ? left : 0);
-    Clan::instance().getClanData(
-        guard([this](const service::Result& r, const service::Error& e) { onGetClanData(r, e); }));
-    return;
-  }
-  if (noticeRefusal(result)) return;
-  if (error) shell().getError(Value(""));
+void ClanCreate::onCreateClanRes(const service::Result& result) {
+  if (!service::isText(result, "ok")) return;
+  const int64_t left = static_cast<int64_t>(Character::account_tokens.get()) - Character::clan_create_cost;
+  Character::account_tokens = static_cast<int32_t>(left > 0 ? left : 0);
+  // The clan stands: unless its records are refused, the founding screen has nothing left to found.
+  serve(Clan::request(&Clan::getClanData), [this](const service::Result& r) { onGetClanData(r); },
+        { .cover = false, .faulted = [this](const service::Error&) {
+           tellFault(shell());
+           destroy();
+         } });
 }
 
-void ClanCreate::onGetClanData(const service::Result& result, const service::Error&) {
+void ClanCreate::onGetClanData(const service::Result& result) {
   const Typed<clan::Records> records = clan::readClanData(result);
   if (records) {
     keepRecords(*records);
@@ -102,7 +100,6 @@ void ClanCreate::onGetClanData(const service::Result& result, const service::Err
     destroy();
     return;
   }
-  if (noticeRefusal(result)) return;
   if (!records.refusal().empty()) shell().showMessage(records.refusal());
   destroy();
 }

@@ -38,8 +38,8 @@ class ClanCreate : public ClanPopup {
   void showFee();
   void askToCreate();
   void create();
-  void onCreateClanRes(const service::Result& result, const service::Error& error);
-  void onGetClanData(const service::Result& result, const service::Error& error);
+  void onCreateClanRes(const service::Result& result);
+  void onGetClanData(const service::Result& result);
 };
 
 }  // namespace dw

@@ -107,19 +107,12 @@ void ClanDonation::showBalances() {
 void ClanDonation::donate() {
   const int64_t amount = amountOf(part<TextField>("amountTxt")->text());
   if (amount < 1) return shell().getNotice(TOO_LITTLE);
-  cover(true);
-  auto reply = guard([this, amount](const service::Result& r, const service::Error& e) { onDonated(amount, r, e); });
-  if (&m_kind == &GOLDS)
-    Clan::instance().donateGolds(amount, reply);
-  else
-    Clan::instance().donateTokens(amount, reply);
+  // A refusal, with its text or only its status code, deducts nothing.
+  serve(Clan::request(&m_kind == &GOLDS ? &Clan::donateGolds : &Clan::donateTokens, Value(amount)),
+        [this, amount](const service::Result&) { onDonated(amount); }, { .single = true });
 }
 
-void ClanDonation::onDonated(int64_t amount, const service::Result& result, const service::Error& error) {
-  cover(false);
-  // A refusal, with its text or only its status code, deducts nothing.
-  if (const std::string refused = service::refusal(result); !refused.empty()) return shell().getNotice(refused);
-  if (error) return shell().getError(Value("unknown error"));
+void ClanDonation::onDonated(int64_t amount) {
   auto hall = alive(m_hall);
   if (!hall) return;
   if (&m_kind == &GOLDS)
@@ -174,15 +167,11 @@ void ClanIncreaseMembers::showOffer() {
 }
 
 void ClanIncreaseMembers::increase() {
-  cover(true);
-  Clan::instance().increaseMaxMembers(
-      guard([this](const service::Result& r, const service::Error& e) { onIncreased(r, e); }));
+  serve(Clan::request(&Clan::increaseMaxMembers), [this](const service::Result& r) { onIncreased(r); },
+        { .single = true });
 }
 
-void ClanIncreaseMembers::onIncreased(const service::Result& result, const service::Error& error) {
-  cover(false);
-  if (noticeRefusal(result)) return;
-  if (error) return shell().getError(Value("unknown error"));
+void ClanIncreaseMembers::onIncreased(const service::Result& result) {
   if (!service::has(result, "max_members")) return;
   const Typed<int64_t> most = Reply(*result).read([](Figures& f) { return f.get("max_members", range::count); });
   if (!most) return shell().showMessage(most.refusal());

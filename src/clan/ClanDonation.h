@@ -51,7 +51,7 @@ class ClanDonation : public ClanPopup {
 
  private:
   void showBalances();
-  void onDonated(int64_t amount, const service::Result& result, const service::Error& error);
+  void onDonated(int64_t amount);
 
   const Kind& m_kind;
   std::weak_ptr<ClanHall> m_hall;
@@ -94,7 +94,7 @@ class ClanIncreaseMembers : public ClanPopup {
  private:
   void showOffer();
   void increase();
-  void onIncreased(const service::Result& result, const service::Error& error);
+  void onIncreased(const service::Result& result);
 
   std::weak_ptr<ClanHall> m_hall;
   int64_t m_maximum { 0 };

@@ -326,37 +326,38 @@ void ClanHall::setAnnouncementInfo() {
 
 void ClanHall::saveAnnouncement() {
   const std::string text = part<TextField>("announcementMC.announcementTxt")->text();
-  cover(true);
-  Clan::instance().updateAnnouncement(text, guard([this, text](const service::Result& r, const service::Error& e) {
-                                        cover(false);
-                                        if (noticeRefusal(r)) return;
-                                        if (e) return shell().getError(Value("unknown error"));
-                                        clan_data["announcement"] = text;
-                                        Character::clan_data["announcement"] = text;
-                                        part<TextField>("announcementMC.announcementTxt")->setText(text);
-                                        shell().getNotice(UPDATED);
-                                        refreshData();
-                                      }));
+  serve(Clan::request(&Clan::updateAnnouncement, text),
+        [this, text](const service::Result&) {
+          clan_data["announcement"] = text;
+          Character::clan_data["announcement"] = text;
+          part<TextField>("announcementMC.announcementTxt")->setText(text);
+          shell().getNotice(UPDATED);
+          refreshData();
+        },
+        { .single = true });
 }
 
 void ClanHall::publishAnnouncement() {
-  cover(true);
-  Clan::instance().publishAnnouncement(guard([this](const service::Result& r, const service::Error& e) {
-    cover(false);
-    if (noticeRefusal(r)) return;
-    if (service::isText(r, "ok")) return shell().showMessage(PUBLISHED);
-    if (e) shell().getNotice(PUBLISH_FAILED);
-  }));
+  serve(Clan::request(&Clan::publishAnnouncement),
+        [this](const service::Result& r) {
+          if (service::isText(r, "ok")) shell().showMessage(PUBLISHED);
+        },
+        { .faulted = [this](const service::Error&) { shell().getNotice(PUBLISH_FAILED); }, .single = true });
 }
 
 void ClanHall::fetchHistory() {
-  Clan::instance().getHistory(guard([this](const service::Result& r, const service::Error&) {
-    part("historyMC")->setVisible(true);
-    part("clanLogoHolder")->setVisible(false);
-    const std::string text = service::has(r, "histories") ? platform::toString(service::field(r, "histories")) : "";
-    if (text.empty()) return;
-    part<TextField>("historyMC.historyTxt")->setHtmlText(HtmlText::allowSimpleMarkup(historyNewestFirst(text)));
-  }));
+  // The tab shows with the answer, whatever it is.
+  serve(Clan::request(&Clan::getHistory),
+        [this](const service::Result& r) {
+          const std::string text =
+              service::has(r, "histories") ? platform::toString(service::field(r, "histories")) : "";
+          if (text.empty()) return;
+          part<TextField>("historyMC.historyTxt")->setHtmlText(HtmlText::allowSimpleMarkup(historyNewestFirst(text)));
+        },
+        { .cover = false, .first = [this] {
+           part("historyMC")->setVisible(true);
+           part("clanLogoHolder")->setVisible(false);
+         } });
   wire("historyMC.btn_next", [this] {
     auto field = part<TextField>("historyMC.historyTxt");
     field->setScrollV(field->scrollV() + HISTORY_LINES);
@@ -423,64 +424,58 @@ void ClanHall::closeRewardPanel() {
 // --- closing and the clan data -------------------------------------------------------------------------------------
 
 void ClanHall::close() {
-  cover(true);
-  Clan::instance().getSeason(guard([this](const service::Result& r, const service::Error& e) {
-    cover(false);
-    if (noticeRefusal(r)) return;
-    if (e || !r || r->is_null() || (r->is_string() && r->get<std::string>().empty()))
-      return shell().getNotice(LinkMenu::CLAN_UNREACHABLE);
-    const Typed<Value> season = Reply(*r).read([&](Figures& f) {
-      f.get("timestamp", clan::range::seconds, 0);
-      return *r;
-    });
-    if (!season) return shell().showMessage(season.refusal());
-    if (service::has(r, "timestamp")) Character::clan_timestamp = service::field(r, "timestamp");
-    if (service::has(r, "season")) Character::clan_season = service::field(r, "season");
-    if (service::has(r, "open_ended"))
-      Character::clan_season_open_ended = platform::toBoolean(service::field(r, "open_ended"));
-    loadClanData();
-  }));
+  // A season that cannot be reached keeps the hall.
+  serve(Clan::request(&Clan::getSeason),
+        [this](const service::Result& r) {
+          if (r->is_null() || (r->is_string() && r->get<std::string>().empty()))
+            return shell().getNotice(LinkMenu::CLAN_UNREACHABLE);
+          const Typed<Value> season = Reply(*r).read([&](Figures& f) {
+            f.get("timestamp", clan::range::seconds, 0);
+            return *r;
+          });
+          if (!season) return shell().showMessage(season.refusal());
+          if (service::has(r, "timestamp")) Character::clan_timestamp = service::field(r, "timestamp");
+          if (service::has(r, "season")) Character::clan_season = service::field(r, "season");
+          if (service::has(r, "open_ended"))
+            Character::clan_season_open_ended = platform::toBoolean(service::field(r, "open_ended"));
+          loadClanData();
+        },
+        { .faulted = [this](const service::Error&) { shell().getNotice(LinkMenu::CLAN_UNREACHABLE); } });
 }
 
 void ClanHall::loadClanData() {
-  cover(true);
-  Clan::instance().getClanData(guard([this](const service::Result& r, const service::Error& e) { onClanData(r, e); }));
-}
-
-void ClanHall::onClanData(const service::Result& result, const service::Error& error) {
-  auto self = shared_from_this();
-  cover(false);
-  const Typed<clan::Records> records = clan::readClanData(result);
-  if (records) {
-    keep(*records);
-    shell().loadPanel(std::string(ClanVillage::NAME));
-    destroy();
-    return;
-  }
-  if (error) {
-    shell().removeLoadedPanel(ClanVillage::NAME);
-    shell().getError(Value("Error"));
-    destroy();
-    return;
-  }
-  if (!records.refusal().empty()) shell().showMessage(records.refusal());
+  serve(Clan::request(&Clan::getClanData),
+        [this](const service::Result& r) {
+          const Typed<clan::Records> records = clan::readClanData(r);
+          if (!records) {
+            if (!records.refusal().empty()) shell().showMessage(records.refusal());
+            return;
+          }
+          auto self = shared_from_this();
+          keep(*records);
+          shell().loadPanel(std::string(ClanVillage::NAME));
+          destroy();
+        },
+        { .faulted = [this](const service::Error&) { lost(); } });
 }
 
 void ClanHall::refreshData() {
-  Clan::instance().getClanData(guard([this](const service::Result& r, const service::Error& e) {
-    cover(false);
-    const Typed<clan::Records> records = clan::readClanData(r);
-    if (records) {
-      keep(*records);
-      return setLeaders();
-    }
-    if (e) {
-      auto self = shared_from_this();
-      shell().removeLoadedPanel(ClanVillage::NAME);
-      shell().getError(Value("Error"));
-      destroy();
-    }
-  }));
+  serve(Clan::request(&Clan::getClanData),
+        [this](const service::Result& r) {
+          const Typed<clan::Records> records = clan::readClanData(r);
+          if (!records) return;
+          keep(*records);
+          setLeaders();
+        },
+        { .cover = false, .faulted = [this](const service::Error&) { lost(); } });
+}
+
+// The clan's records could not be had: the clan area closes.
+void ClanHall::lost() {
+  auto self = shared_from_this();
+  shell().removeLoadedPanel(ClanVillage::NAME);
+  tellFault(shell());
+  destroy();
 }
 
 void ClanHall::refreshClanLogo() {
@@ -491,49 +486,44 @@ void ClanHall::refreshClanLogo() {
 // --- members -------------------------------------------------------------------------------------------------------
 
 void ClanHall::getAndSetMembersInfo() {
-  cover(true);
   part("clanLogoHolder")->setVisible(false);
-  Clan::instance().getMembersInfo(guard([this](const service::Result& r, const service::Error&) {
-    cover(false);
-    if (service::has(r, "members")) {
-      const Typed<Value> list = service::readEntries(*r, "members", 10000, [](Figures& g) {
-        g.get("char_id", range::id);
-        g.get("level", range::level, 1);
-        g.get("stamina", clan::range::stamina, 0);
-        g.get("reputation", clan::range::reputation, 0);
-        g.get("gold_donated", range::balance, 0);
-        g.get("token_donated", range::balance, 0);
-      });
-      if (!list) return shell().showMessage(list.refusal());
-      // A fresh list: the choice made on the one before goes with it.
-      m_members.reset(*list);
-      displayMembers();
-      part<TextField>("membersMC.txt_total_members")->setText(std::to_string(m_members.size()));
-      wire("membersMC.btn_next", [this] {
-        if (m_members.next()) displayMembers();
-      });
-      wire("membersMC.btn_prev", [this] {
-        if (m_members.previous()) displayMembers();
-      });
-      wire("membersMC.btn_remove", [this] { kick(); });
-      wire("membersMC.btn_promote", [this] { elder(true); });
-      wire("membersMC.btn_profile", [this] { openProfile(); });
-      if (part("membersMC.btn_demote")) wire("membersMC.btn_demote", [this] { elder(false); });
-      auto rows = part<DisplayObjectContainer>("membersMC");
-      for (int row = 0; row < MEMBER_ROWS; ++row)
-        if (auto clip = rows->getChildByName("member_" + std::to_string(row)))
-          wire(clip, [this, row] { selectMember(row); });
-      part("membersMC.btn_remove")->setVisible(leader());
-      part("membersMC.btn_promote")->setVisible(leader());
-      if (auto demote = part("membersMC.btn_demote")) demote->setVisible(false);
-      if (auto send = part("membersMC.btn_send")) send->setVisible(false);
-      if (part("membersMC.btn_send")) wire("membersMC.btn_send", [this] { getOnigiriLimit(); });
-      part("membersMC.btn_profile")->setVisible(false);
-      return;
-    }
-    if (noticeRefusal(r, "Error: ")) return;
-    shell().getError(Value("unknown error"));
-  }));
+  serve(Clan::request(&Clan::getMembersInfo),
+        [this](const service::Result& r) {
+          const Typed<Value> list = service::readEntries(*r, "members", 10000, [](Figures& g) {
+            g.get("char_id", range::id);
+            g.get("level", range::level, 1);
+            g.get("stamina", clan::range::stamina, 0);
+            g.get("reputation", clan::range::reputation, 0);
+            g.get("gold_donated", range::balance, 0);
+            g.get("token_donated", range::balance, 0);
+          });
+          if (!list) return shell().showMessage(list.refusal());
+          // A fresh list: the choice made on the one before goes with it.
+          m_members.reset(*list);
+          displayMembers();
+          part<TextField>("membersMC.txt_total_members")->setText(std::to_string(m_members.size()));
+          wire("membersMC.btn_next", [this] {
+            if (m_members.next()) displayMembers();
+          });
+          wire("membersMC.btn_prev", [this] {
+            if (m_members.previous()) displayMembers();
+          });
+          wire("membersMC.btn_remove", [this] { kick(); });
+          wire("membersMC.btn_promote", [this] { elder(true); });
+          wire("membersMC.btn_profile", [this] { openProfile(); });
+          if (part("membersMC.btn_demote")) wire("membersMC.btn_demote", [this] { elder(false); });
+          auto rows = part<DisplayObjectContainer>("membersMC");
+          for (int row = 0; row < MEMBER_ROWS; ++row)
+            if (auto clip = rows->getChildByName("member_" + std::to_string(row)))
+              wire(clip, [this, row] { selectMember(row); });
+          part("membersMC.btn_remove")->setVisible(leader());
+          part("membersMC.btn_promote")->setVisible(leader());
+          if (auto demote = part("membersMC.btn_demote")) demote->setVisible(false);
+          if (auto send = part("membersMC.btn_send")) send->setVisible(false);
+          if (part("membersMC.btn_send")) wire("membersMC.btn_send", [this] { getOnigiriLimit(); });
+          part("membersMC.btn_profile")->setVisible(false);
+        },
+        { .prefix = "Error: ", .needs = "members" });
 }
 
 void ClanHall::displayMembers() {
@@ -586,12 +576,8 @@ void ClanHall::kick() {
   const Value charId = platform::at(*chosen, "char_id");
   confirm("Are you sure that you want to remove " + platform::getString(*chosen, "name") + " from your clan?",
           [this, charId] {
-            cover(true);
-            Clan::instance().kickMember(charId, guard([this](const service::Result& r, const service::Error&) {
-                                          cover(false);
-                                          if (noticeRefusal(r)) return;
-                                          loadClanData();
-                                        }));
+            serve(Clan::request(&Clan::kickMember, charId), [this](const service::Result&) { loadClanData(); },
+                  { .single = true });
           });
 }
 
@@ -599,18 +585,11 @@ void ClanHall::elder(bool promote) {
   const Value* chosen = m_members.chosen();
   if (!chosen) return shell().getNotice(SELECT_FIRST);
   const Value charId = platform::at(*chosen, "char_id");
-  cover(true);
-  auto reply = guard([this, charId](const service::Result& r, const service::Error& e) { onElder(charId, r, e); });
-  if (promote)
-    Clan::instance().promoteElder(charId, reply);
-  else
-    Clan::instance().demoteElder(charId, reply);
+  serve(Clan::request(promote ? &Clan::promoteElder : &Clan::demoteElder, charId),
+        [this, charId](const service::Result& r) { onElder(charId, r); }, { .single = true });
 }
 
-void ClanHall::onElder(const Value& charId, const service::Result& result, const service::Error& error) {
-  cover(false);
-  if (noticeRefusal(result)) return;
-  if (error) return shell().getError(Value(2000));
+void ClanHall::onElder(const Value& charId, const service::Result& result) {
   // The reply is about the member it was asked for, whoever is chosen now.
   Value* asked = nullptr;
   for (Value& m : m_members.list())
@@ -642,15 +621,9 @@ void ClanHall::getOnigiriLimit() {
   if (!leader()) return shell().getNotice(GIFT_LEADERS_ONLY);
   const Value charId = platform::at(*chosen, "char_id");
   const std::string name = platform::getString(*chosen, "name");
-  cover(true);
-  Clan::instance().getOnigiriInfo(charId,
-                                  guard([this, charId, name](const service::Result& r, const service::Error& e) {
-                                    cover(false);
-                                    if (noticeRefusal(r)) return;
-                                    if (e || !r) return shell().getError(Value(""));
-                                    if (service::has(r, "info") && service::has(r, "onigiri"))
-                                      openOnigiri(charId, name, r);
-                                  }));
+  serve(Clan::request(&Clan::getOnigiriInfo, charId), [this, charId, name](const service::Result& r) {
+    if (service::has(r, "info") && service::has(r, "onigiri")) openOnigiri(charId, name, r);
+  });
 }
 
 void ClanHall::openOnigiri(const Value& charId, const std::string& name, const service::Result& result) {
@@ -693,26 +666,23 @@ void ClanHall::sendOnigiri() {
   // Told it may not give, the player gives nothing.
   if (Character::account_type == 0 && Character::emblem_duration == -1)
     return shell().giveMessage("Must be Permanent Emblem User!");
-  cover(true);
-  Clan::instance().giveOnigiri(
-      m_gift.charId, m_gift.amount, guard([this](const service::Result& r, const service::Error& e) {
-        cover(false);
-        if (noticeRefusal(r)) return;
-        if (e) return shell().giveMessage("Unknown error");
-        if (!service::has(r, "info")) return;
-        struct Sent {
-          int64_t amount, price;
-        };
-        const Typed<Sent> sent = Reply(*r).read([](Figures& f) {
-          return Sent { f.get("amount", range::count, 0), f.get("price", range::amount, 0) };
-        });
-        if (!sent) return shell().showMessage(sent.refusal());
-        shell().giveMessage(std::to_string(sent->amount) + " Onigiri Successfully Sent!");
-        part<TextField>("sendOnigiriMC.onigiri_limit")->setText(platform::toString(service::field(r, "info")));
-        const int64_t left = static_cast<int64_t>(Character::account_tokens.get()) - sent->price;
-        Character::account_tokens = static_cast<int32_t>(left > 0 ? left : 0);
-        showGift();
-      }));
+  serve(Clan::request(&Clan::giveOnigiri, m_gift.charId, m_gift.amount),
+        [this](const service::Result& r) {
+          if (!service::has(r, "info")) return;
+          struct Sent {
+            int64_t amount, price;
+          };
+          const Typed<Sent> sent = Reply(*r).read([](Figures& f) {
+            return Sent { f.get("amount", range::count, 0), f.get("price", range::amount, 0) };
+          });
+          if (!sent) return shell().showMessage(sent.refusal());
+          shell().giveMessage(std::to_string(sent->amount) + " Onigiri Successfully Sent!");
+          part<TextField>("sendOnigiriMC.onigiri_limit")->setText(platform::toString(service::field(r, "info")));
+          const int64_t left = static_cast<int64_t>(Character::account_tokens.get()) - sent->price;
+          Character::account_tokens = static_cast<int32_t>(left > 0 ? left : 0);
+          showGift();
+        },
+        { .single = true });
 }
 
 // --- management ----------------------------------------------------------------------------------------------------
@@ -755,35 +725,30 @@ void ClanHall::closeManagement() {
 void ClanHall::confirmRename() {
   const std::string name = part<TextField>("clanManagementMC.clanRenameMC.nameTxt")->text();
   confirm("Are you sure that you want to change your clan name to " + name + " ?", [this, name] {
-    cover(true);
-    Clan::instance().renameClan(name, guard([this](const service::Result& r, const service::Error& e) {
-                                  cover(false);
-                                  if (service::isText(r, "ok")) {
-                                    shell().showMessage(RENAMED);
-                                    closeManagement();
-                                    return setGeneralInfo();
-                                  }
-                                  if (noticeRefusal(r)) return;
-                                  if (e) shell().getError(Value(""));
-                                }));
+    serve(Clan::request(&Clan::renameClan, name),
+          [this](const service::Result& r) {
+            if (!service::isText(r, "ok")) return;
+            shell().showMessage(RENAMED);
+            closeManagement();
+            setGeneralInfo();
+          },
+          { .single = true });
   });
 }
 
 void ClanHall::swapMaster() {
   if (noElder(clan_data)) return shell().showMessage(NO_ELDER);
   confirm("Are you sure that you want to swap master and elder?", [this] {
-    cover(true);
-    Clan::instance().swapMaster(guard([this](const service::Result& r, const service::Error& e) {
-      cover(false);
-      if (noticeRefusal(r)) return;
-      // A request that failed on its way did not swap anything: the player is told and the hall stays.
-      if (e) return shell().getError(Value(""));
-      refreshData();
-      shell().showMessage(SWAPPED);
-      part("clanManagementMC")->setVisible(false);
-      closeConfirmation();
-      setGeneralInfo();
-    }));
+    // A request that failed on its way did not swap anything: the player is told and the hall stays.
+    serve(Clan::request(&Clan::swapMaster),
+          [this](const service::Result&) {
+            refreshData();
+            shell().showMessage(SWAPPED);
+            part("clanManagementMC")->setVisible(false);
+            closeConfirmation();
+            setGeneralInfo();
+          },
+          { .single = true });
   });
 }
 
@@ -805,20 +770,13 @@ void ClanHall::confirmQuit() {
   confirm(disband ? "Are you sure that you want to disband this clan?"
                   : "Are you sure that you want to quit from your clan?",
           [this, disband] {
-            cover(true);
-            auto reply = guard([this](const service::Result& r, const service::Error& e) { onQuit(r, e); });
-            if (disband)
-              Clan::instance().disbandClan(reply);
-            else
-              Clan::instance().quitFromClan(reply);
+            // The player is still in the clan when the request did not reach the service: the hall stays.
+            serve(Clan::request(disband ? &Clan::disbandClan : &Clan::quitFromClan),
+                  [this](const service::Result&) { onQuit(); }, { .prefix = "Error: ", .single = true });
           });
 }
 
-void ClanHall::onQuit(const service::Result& result, const service::Error& error) {
-  cover(false);
-  if (noticeRefusal(result, "Error: ")) return;
-  // The player is still in the clan when the request did not reach the service: the hall stays.
-  if (error) return shell().getError(Value(""));
+void ClanHall::onQuit() {
   auto self = shared_from_this();
   if (auto host = shell().loader()) OutfitManager::removeChildsFromClips(host.get());
   shell().removeLoadedPanel(ClanVillage::NAME);

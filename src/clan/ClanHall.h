@@ -95,7 +95,7 @@ class ClanHall : public ClanPopup {
 
   void close();
   void loadClanData();
-  void onClanData(const service::Result& result, const service::Error& error);
+  void lost();
 
   void getAndSetMembersInfo();
   void displayMembers();
@@ -103,7 +103,7 @@ class ClanHall : public ClanPopup {
   void showMemberActions();
   void kick();
   void elder(bool promote);
-  void onElder(const platform::Value& charId, const service::Result& result, const service::Error& error);
+  void onElder(const platform::Value& charId, const service::Result& result);
   void openProfile();
   void getOnigiriLimit();
   void openOnigiri(const platform::Value& charId, const std::string& name, const service::Result& result);
@@ -116,7 +116,7 @@ class ClanHall : public ClanPopup {
   void swapMaster();
   void openQuit();
   void confirmQuit();
-  void onQuit(const service::Result& result, const service::Error& error);
+  void onQuit();
 
   std::string m_tab;
   MemberPager m_members { MEMBER_ROWS };

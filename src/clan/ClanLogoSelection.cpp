@@ -68,13 +68,6 @@ std::shared_ptr<TextField> label(std::string_view text, double size) {
 }
 
 // The reply's own refusal text, or the fixed one.
-std::string refusalOr(const service::Result& result, std::string_view fallback) {
-  if (service::has(result, "errorMessage")) {
-    const std::string text = platform::toString(service::field(result, "errorMessage"));
-    if (!text.empty()) return text;
-  }
-  return std::string(fallback);
-}
 
 bool succeeded(const service::Result& result) { return result && result->is_object() && Reply(*result).ok(); }
 
@@ -211,23 +204,34 @@ void ClanLogoSelection::page(int step) {
   showPage();
 }
 
+// A change refused or lost is told in the service's words, else as the change's failure.
+Screen::Serve ClanLogoSelection::failing(std::string_view failed) {
+  return { .refused =
+               [this, failed](const service::Result& r) {
+                 const std::string text = platform::toString(service::field(r, "errorMessage"));
+                 shell().getNotice(service::has(r, "errorMessage") && !text.empty() ? text : std::string(failed));
+               },
+           .faulted = [this, failed](const service::Error&) { shell().getNotice(failed); },
+           .single = true };
+}
+
 // --- choosing the clan's logo --------------------------------------------------------------------------------------
 
 void ClanLogoSelection::select() {
   if (!m_master) return;
   const std::string id = pageLogo();
-  cover(true);
-  Clan::instance().setClanBanner(
-      Value(id), guard([this, id](const service::Result& r, const service::Error&) {
-        cover(false);
-        if (!succeeded(r)) return shell().getNotice(refusalOr(r, UPDATE_FAILED));
+  serve(
+      Clan::request(&Clan::setClanBanner, id),
+      [this, id](const service::Result& r) {
+        if (!succeeded(r)) return shell().getNotice(UPDATE_FAILED);
         Character::clan_banner = id;
         if (auto hall = m_hall.lock(); hall && !hall->destroyed()) hall->refreshClanLogo();
         if (OutfitManager::bodyLogoOn() && shell().outfit_manager && Character::clan_show_logo)
           shell().outfit_manager->loadLogo(id);
         shell().getNotice(UPDATED);
         close();
-      }));
+      },
+      failing(UPDATE_FAILED));
 }
 
 // --- the show-on-outfit switch -------------------------------------------------------------------------------------
@@ -284,22 +288,21 @@ void ClanLogoSelection::drawSwitch() {
 }
 
 void ClanLogoSelection::toggleShow() {
-  if (m_switchBusy || destroyed()) return;
+  if (destroyed()) return;
   const bool want = !Character::clan_show_logo;
-  m_switchBusy = true;
-  cover(true);
-  Clan::instance().setShowLogo(want, guard([this, want](const service::Result& r, const service::Error&) {
-                                 m_switchBusy = false;
-                                 cover(false);
-                                 if (!succeeded(r)) return shell().getNotice(refusalOr(r, SWITCH_FAILED));
-                                 Character::clan_show_logo = want;
-                                 drawSwitch();
-                                 if (!shell().outfit_manager) return;
-                                 if (want && Character::clan_banner && OutfitManager::bodyLogoOn())
-                                   shell().outfit_manager->loadLogo(Character::clan_banner);
-                                 else
-                                   shell().outfit_manager->removeArmLogo();
-                               }));
+  serve(
+      Clan::request(&Clan::setShowLogo, want),
+      [this, want](const service::Result& r) {
+        if (!succeeded(r)) return shell().getNotice(SWITCH_FAILED);
+        Character::clan_show_logo = want;
+        drawSwitch();
+        if (!shell().outfit_manager) return;
+        if (want && Character::clan_banner && OutfitManager::bodyLogoOn())
+          shell().outfit_manager->loadLogo(Character::clan_banner);
+        else
+          shell().outfit_manager->removeArmLogo();
+      },
+      failing(SWITCH_FAILED));
 }
 
 // --- closing -------------------------------------------------------------------------------------------------------

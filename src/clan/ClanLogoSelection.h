@@ -76,6 +76,8 @@ class ClanLogoSelection : public ClanPopup {
   void loadCrest();
   void onCrest(const std::string& key, bool failed);
   void page(int step);
+  // How a change of the logo or its switch goes (single, its failure told as failed).
+  Serve failing(std::string_view failed);
   void select();
   void buildSwitch();
   void drawSwitch();
@@ -84,7 +86,7 @@ class ClanLogoSelection : public ClanPopup {
   std::weak_ptr<ClanHall> m_hall;
   std::vector<std::string> m_ids;
   int m_page { 1 };
-  bool m_master { false }, m_bodyLogos { false }, m_switchBusy { false };
+  bool m_master { false }, m_bodyLogos { false };
   platform::display::Rectangle m_box;
   platform::display::DisplayObjectPtr m_crest;
   std::string m_crestLogo, m_crestKey;

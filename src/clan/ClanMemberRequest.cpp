@@ -99,36 +99,32 @@ ClanMemberRequest::ClanMemberRequest(main& shell, ClanVillage* village, ClanHall
 // --- the list ------------------------------------------------------------------------------------------------------
 
 void ClanMemberRequest::getMembersTable() {
-  cover(true);
-  Clan::instance().getMemberRequests(guard([this](const service::Result& r, const service::Error&) {
-    cover(false);
-    if (service::has(r, "requests")) {
-      struct List {
-        Value requests;
-        int64_t total;
-      };
-      const Typed<List> list = Reply(*r).read([](Figures& f) {
-        List out { Value::array(), f.get("total", range::count, 0) };
-        for (const Value& request : f.list("requests", MOST_REQUESTS)) {
-          Figures g = f.in(request);
-          g.get("char_id", range::id);
-          g.get("level", range::level, 1);
-          g.get("emblem", FLAG, 0);
-          for (const char* element : { "element_1", "element_2", "element_3" }) g.get(element, ELEMENT, 0);
-          out.requests.push_back(request);
-        }
-        return out;
-      });
-      if (!list) return shell().showMessage(list.refusal());
-      m_members = list->requests;
-      m_page = 1;
-      // The page count follows the reply's total, not the length of its list.
-      m_pages = pagesOf(list->total);
-      return displayMembers();
-    }
-    if (noticeRefusal(r, "Error: ")) return;
-    shell().getError(Value("unknown error"));
-  }));
+  serve(Clan::request(&Clan::getMemberRequests),
+        [this](const service::Result& r) {
+          struct List {
+            Value requests;
+            int64_t total;
+          };
+          const Typed<List> list = Reply(*r).read([](Figures& f) {
+            List out { Value::array(), f.get("total", range::count, 0) };
+            for (const Value& request : f.list("requests", MOST_REQUESTS)) {
+              Figures g = f.in(request);
+              g.get("char_id", range::id);
+              g.get("level", range::level, 1);
+              g.get("emblem", FLAG, 0);
+              for (const char* element : { "element_1", "element_2", "element_3" }) g.get(element, ELEMENT, 0);
+              out.requests.push_back(request);
+            }
+            return out;
+          });
+          if (!list) return shell().showMessage(list.refusal());
+          m_members = list->requests;
+          m_page = 1;
+          // The page count follows the reply's total, not the length of its list.
+          m_pages = pagesOf(list->total);
+          displayMembers();
+        },
+        { .prefix = "Error: ", .needs = "requests" });
 }
 
 void ClanMemberRequest::hideRows() {
@@ -190,36 +186,34 @@ void ClanMemberRequest::askToAnswer(Answer answer) {
       question, [this, answer, charId] { send(answer, charId); }, OnYes::StaysOpen);
 }
 
+// A failed answer keeps the confirmation and the choice: the player may confirm again.
 void ClanMemberRequest::send(Answer answer, const Value& charId) {
-  cover(true);
-  auto reply = guard([this, answer](const service::Result& r, const service::Error& e) { onAnswered(answer, r, e); });
-  if (answer == Answer::Accept)
-    Clan::instance().acceptMember(charId, reply);
-  else if (answer == Answer::Reject)
-    Clan::instance().rejectMember(charId, reply);
-  else
-    Clan::instance().rejectMembers(reply);
+  serve(answer == Answer::Accept   ? Clan::request(&Clan::acceptMember, charId)
+        : answer == Answer::Reject ? Clan::request(&Clan::rejectMember, charId)
+                                   : Clan::request(&Clan::rejectMembers),
+        [this, answer](const service::Result&) { onAnswered(answer); },
+        { .prefix = "Error: ",
+          .needs = "result",
+          .faulted =
+              [this, answer](const service::Error&) {
+                shell().getNotice(answer == Answer::Accept ? "Failed to accept the member. Please try again later"
+                                                           : "Failed to reject the request. Please try again later");
+              },
+          .single = true });
 }
 
-void ClanMemberRequest::onAnswered(Answer answer, const service::Result& result, const service::Error&) {
-  cover(false);
-  if (service::has(result, "result")) {
-    shell().getNotice(answer == Answer::Accept ? "Member accepted" : "Member has been rejected");
-    hideRows();
-    m_reloads.push_back(after(RELOAD_MS, [this] {
-      if (!m_reloads.empty()) m_reloads.erase(m_reloads.begin());
-      getMembersTable();
-    }));
-    m_selected = -1;
-    m_selectedRow = -1;
-    if (auto hall = alive(m_hall)) hall->displayTab("general");
-    if (auto v = village()) v->setDisplay();
-    return closeConfirmation();
-  }
-  // A failed answer keeps the confirmation and the choice: the player may confirm again.
-  if (noticeRefusal(result, "Error: ")) return;
-  shell().getNotice(answer == Answer::Accept ? "Failed to accept the member. Please try again later"
-                                             : "Failed to reject the request. Please try again later");
+void ClanMemberRequest::onAnswered(Answer answer) {
+  shell().getNotice(answer == Answer::Accept ? "Member accepted" : "Member has been rejected");
+  hideRows();
+  m_reloads.push_back(after(RELOAD_MS, [this] {
+    if (!m_reloads.empty()) m_reloads.erase(m_reloads.begin());
+    getMembersTable();
+  }));
+  m_selected = -1;
+  m_selectedRow = -1;
+  if (auto hall = alive(m_hall)) hall->displayTab("general");
+  if (auto v = village()) v->setDisplay();
+  closeConfirmation();
 }
 
 // --- the invite box ------------------------------------------------------------------------------------------------
@@ -312,12 +306,11 @@ void ClanMemberRequest::loadPart(const std::string& id, const std::string& kind)
 
 void ClanMemberRequest::sendInvite() {
   if (m_charId.empty()) return shell().getNotice("No char_id!");
-  Clan::instance().inviteCharacter(
-      m_charId, guard([this](const service::Result& r, const service::Error&) {
-        if (service::isText(r, "ok")) return shell().giveMessage("Invitation has been sent");
-        if (service::has(r, "errorMessage"))
-          shell().getNotice("Unable to send Invitation.\n" + platform::toString(service::field(r, "errorMessage")));
-      }));
+  serve(Clan::request(&Clan::inviteCharacter, m_charId),
+        [this](const service::Result& r) {
+          if (service::isText(r, "ok")) shell().giveMessage("Invitation has been sent");
+        },
+        { .cover = false, .prefix = "Unable to send Invitation.\n", .single = true });
 }
 
 // --- closing -------------------------------------------------------------------------------------------------------

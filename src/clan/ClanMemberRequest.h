@@ -54,7 +54,7 @@ class ClanMemberRequest : public ClanPopup {
   void changePage(int step);
   void askToAnswer(Answer answer);
   void send(Answer answer, const platform::Value& charId);
-  void onAnswered(Answer answer, const service::Result& result, const service::Error& error);
+  void onAnswered(Answer answer);
   void openInviteBox();
   void searchCharacter();
   void searchCallback(const platform::Value& reply);

@@ -36,12 +36,6 @@ void ClanPopup::keepRecords(const clan::Records& records) {
   }
 }
 
-bool ClanPopup::noticeRefusal(const service::Result& result, std::string_view prefix) {
-  if (!service::has(result, "errorMessage")) return false;
-  shell().getNotice(std::string(prefix) + platform::toString(service::field(result, "errorMessage")));
-  return true;
-}
-
 void ClanPopup::teardown() { m_village.reset(); }
 
 }  // namespace dw

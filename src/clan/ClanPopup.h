@@ -29,8 +29,6 @@ class ClanPopup : public Screen {
   const platform::Value& memberRecord() const;
   // Stores fresh records in the player record and the village, which is redrawn.
   void keepRecords(const clan::Records& records);
-  // A refusal's notice: errorMessage as the service wrote it, prefixed; true when the reply was one.
-  bool noticeRefusal(const service::Result& result, std::string_view prefix = "");
 
   void teardown() override;
 

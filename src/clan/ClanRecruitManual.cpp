@@ -50,7 +50,6 @@ std::vector<int> ClanRecruitManual::choose(std::vector<int> chosen, int k, bool 
 ClanRecruitManual::ClanRecruitManual(main& shell, ClanVillage& village, ClanBattleMode& mode)
     : ClanPopup(shell, NAME, PARTS, &village) {
   m_mode = std::dynamic_pointer_cast<ClanBattleMode>(mode.shared_from_this());
-  cover(true);
   wire("btn_close", [this] { close(false); });
   wire("btn_fight", [this] { gotoBattleMode(); });
   for (int r = 0; r < ROWS; ++r) {
@@ -60,47 +59,40 @@ ClanRecruitManual::ClanRecruitManual(main& shell, ClanVillage& village, ClanBatt
   part<TextField>("txt_recruited")->setText("0");
   Character::clan_recruits.clear();
   Character::clan_recruit_names.clear();
-  Clan::instance().getDefenders(
-      guard([this](const service::Result& r, const service::Error& e) { showMembersInfo(r, e); }));
+  // A reply of no known form leaves the popup open and empty.
+  serve(Clan::request(&Clan::getDefenders), [this](const service::Result& r) { showMembersInfo(r); },
+        { .needs = "members", .faulted = [this](const service::Error& error) {
+           if (error) return tellFault(this->shell());
+           platform::Log::warning("clan recruits: the defender list's reply was not understood");
+           this->shell().getNotice("The clan members could not be listed.");
+         } });
 }
 
-void ClanRecruitManual::showMembersInfo(const service::Result& result, const service::Error& error) {
-  cover(false);
-  if (service::has(result, "errorMessage"))
-    return shell().getNotice(platform::toString(service::field(result, "errorMessage")));
-  if (service::has(result, "statusCode"))
-    return shell().getNotice("Error Code: " + platform::toString(service::field(result, "statusCode")));
-  if (service::has(result, "members")) {
-    const Typed<Value> members = service::readEntries(*result, "members", MOST_MEMBERS, [](Figures& e) {
-      e.get("char_id", dw::range::id);
-      e.get("level", LEVEL, 0);
-      e.get("stamina", clan::range::stamina, 0);
-      e.get("reputation", clan::range::reputation, 0);
-    });
-    if (!members) return shell().getNotice(members.refusal());
-    m_members = *members;
-    m_page = 1;
-    m_pages = ClanTable::pageCount(m_members.size(), ROWS);
-    m_listed = true;
-    displayMembers();
-    wire("btn_next", [this] {
-      if (m_page < m_pages) {
-        ++m_page;
-        displayMembers();
-      }
-    });
-    wire("btn_prev", [this] {
-      if (m_page > 1) {
-        --m_page;
-        displayMembers();
-      }
-    });
-    return;
-  }
-  if (error || !result) return shell().getError(Value("Unknown erorr"));
-  // A reply of no known form: the popup stays open and empty.
-  platform::Log::warning("clan recruits: the defender list's reply was not understood");
-  shell().getNotice("The clan members could not be listed.");
+void ClanRecruitManual::showMembersInfo(const service::Result& result) {
+  const Typed<Value> members = service::readEntries(*result, "members", MOST_MEMBERS, [](Figures& e) {
+    e.get("char_id", dw::range::id);
+    e.get("level", LEVEL, 0);
+    e.get("stamina", clan::range::stamina, 0);
+    e.get("reputation", clan::range::reputation, 0);
+  });
+  if (!members) return shell().getNotice(members.refusal());
+  m_members = *members;
+  m_page = 1;
+  m_pages = ClanTable::pageCount(m_members.size(), ROWS);
+  m_listed = true;
+  displayMembers();
+  wire("btn_next", [this] {
+    if (m_page < m_pages) {
+      ++m_page;
+      displayMembers();
+    }
+  });
+  wire("btn_prev", [this] {
+    if (m_page > 1) {
+      --m_page;
+      displayMembers();
+    }
+  });
 }
 
 void ClanRecruitManual::displayMembers() {

@@ -44,7 +44,7 @@ class ClanRecruitManual : public ClanPopup {
 
  private:
   std::string row(int r) const { return "member_" + std::to_string(r); }
-  void showMembersInfo(const service::Result& result, const service::Error& error);
+  void showMembersInfo(const service::Result& result);
   void displayMembers();
   void selectMember(int r);
   void record();

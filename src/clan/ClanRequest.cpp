@@ -62,11 +62,12 @@ void ClanRequest::hideRows() {
 }
 
 void ClanRequest::getClanTable() {
-  cover(true);
-  Clan::instance().getClansForRequest(guard([this](const service::Result& r, const service::Error& e) {
-    cover(false);
-    if (m_table.take(shell(), r)) displayClans();
-  }));
+  serve(
+      Clan::request(&Clan::getClansForRequest),
+      [this](const service::Result& r) {
+        if (m_table.take(shell(), r)) displayClans();
+      },
+      ClanTable::request());
 }
 
 void ClanRequest::displayClans() {
@@ -112,34 +113,24 @@ void ClanRequest::onSearch() {
   m_table.firstPage();
   displayClans();
   shell().showMessage(SEARCHING);
-  Clan::instance().searchClansForRequest(std::to_string(id),
-                                         guard([this](const service::Result& r, const service::Error& e) {
-                                           if (service::has(r, "clans")) m_table.setAsideOnce();
-                                           if (!m_table.take(shell(), r)) return;
-                                           displayClans();
-                                           if (m_table.empty()) shell().getNotice(NOT_FOUND);
-                                         }));
+  serve(
+      Clan::request(&Clan::searchClansForRequest, std::to_string(id)),
+      [this](const service::Result& r) { m_table.takeFound(shell(), r, NOT_FOUND, [this] { displayClans(); }); },
+      ClanTable::request(false));
 }
 
 void ClanRequest::onRequestReq() {
   if (m_selectedIndex < 0 || m_selectedClanId < 0) return shell().getNotice(SELECT_FIRST);
-  cover(true);
-  Clan::instance().sendRequestToClan(
-      m_selectedClanId, guard([this](const service::Result& r, const service::Error& e) { onRequestToClanRes(r, e); }));
+  serve(Clan::request(&Clan::sendRequestToClan, m_selectedClanId),
+        [this](const service::Result& r) { onRequestToClanRes(r); },
+        { .prefix = "Error: ", .needs = "result", .single = true });
 }
 
-void ClanRequest::onRequestToClanRes(const service::Result& result, const service::Error&) {
-  cover(false);
-  if (service::has(result, "result")) {
-    hideRows();
-    getClanTable();
-    shell().getNotice(platform::toString(service::field(result, "result")));
-    m_selectedIndex = -1;
-    return;
-  }
-  if (service::has(result, "errorMessage"))
-    return shell().getNotice("Error: " + platform::toString(service::field(result, "errorMessage")));
-  shell().getError(Value("unknown error"));
+void ClanRequest::onRequestToClanRes(const service::Result& result) {
+  hideRows();
+  getClanTable();
+  shell().getNotice(platform::toString(service::field(result, "result")));
+  m_selectedIndex = -1;
 }
 
 void ClanRequest::close() {

@@ -39,7 +39,7 @@ class ClanRequest : public Screen {
   void onSelectClan(int r);
   void onSearch();
   void onRequestReq();
-  void onRequestToClanRes(const service::Result& result, const service::Error& error);
+  void onRequestToClanRes(const service::Result& result);
   void close();
 
   ClanTable m_table { ROWS };

@@ -101,9 +101,8 @@ void ClanStamina::updateDisplay() {
     confirm(
         restoreQuestion(m_onigiriForm, price),
         [this] {
-          cover(true);
-          Clan::instance().restoreStamina(
-              guard([this](const service::Result& r, const service::Error& e) { onRestore(r, e); }));
+          serve(
+              Clan::request(&Clan::restoreStamina), [this](const service::Result& r) { onRestore(r); }, unanswered());
         },
         OnYes::StaysOpen);
   });
@@ -116,9 +115,9 @@ void ClanStamina::updateDisplay() {
     confirm(
         "Are you sure that you want to increase your max stamina for 50 with 500 Tokens?",
         [this] {
-          cover(true);
-          Clan::instance().upgradeMaxStamina(
-              guard([this](const service::Result& r, const service::Error& e) { onUpgrade(r, e); }));
+          serve(
+              Clan::request(&Clan::upgradeMaxStamina), [this](const service::Result& r) { onUpgrade(r); },
+              unanswered());
         },
         OnYes::StaysOpen);
   });
@@ -129,21 +128,26 @@ void ClanStamina::refreshRolls() {
   part<TextField>("txt_rolls")->setText(std::to_string(Character::getMaterialAmount(ClanVillage::ONIGIRI)));
 }
 
-void ClanStamina::stopWaiting() {
-  cover(false);
-  closeConfirmation();
+// A refill or raise refused or lost closes the question, as one answered without what it buys does.
+Screen::Serve ClanStamina::unanswered() {
+  return { .refused =
+               [this](const service::Result& r) {
+                 closeConfirmation();
+                 tellRefusal(shell(), r);
+               },
+           .faulted =
+               [this](const service::Error&) {
+                 closeConfirmation();
+                 tellFault(shell());
+               },
+           .single = true };
 }
 
-void ClanStamina::onRestore(const service::Result& result, const service::Error& error) {
-  if (service::has(result, "errorMessage")) {
-    stopWaiting();
-    noticeRefusal(result);
-    return;
-  }
+void ClanStamina::onRestore(const service::Result& result) {
   if (service::has(result, "rolls")) {
     const Typed<int64_t> rolls = Reply(*result).read([](Figures& f) { return f.get("rolls", range::count); });
     if (!rolls) {
-      stopWaiting();
+      closeConfirmation();
       return shell().showMessage(rolls.refusal());
     }
     Character::replaceMaterials(ClanVillage::ONIGIRI, static_cast<int32_t>(*rolls));
@@ -153,43 +157,41 @@ void ClanStamina::onRestore(const service::Result& result, const service::Error&
     lowerTokens(refillPrice(clanRecord()));
     return refreshClanData();
   }
-  stopWaiting();
-  if (error) shell().getError(Value("unknown error"));
+  closeConfirmation();
 }
 
-void ClanStamina::onUpgrade(const service::Result& result, const service::Error& error) {
-  if (service::has(result, "errorMessage")) {
-    stopWaiting();
-    noticeRefusal(result);
-    return;
-  }
-  if (error) {
-    stopWaiting();
-    return shell().getError(Value("unknown"));
-  }
+void ClanStamina::onUpgrade(const service::Result& result) {
   if (service::isText(result, "ok")) {
     lowerTokens(MAX_PRICE);
     return refreshClanData();
   }
-  stopWaiting();
+  closeConfirmation();
 }
 
+// Whatever the records' answer, the popup closes.
 void ClanStamina::refreshClanData() {
-  Clan::instance().getClanData(guard([this](const service::Result& r, const service::Error& e) { onClanData(r, e); }));
+  serve(Clan::request(&Clan::getClanData), [this](const service::Result& r) { onClanData(r); },
+        { .refused =
+              [this](const service::Result& r) {
+                tellRefusal(shell(), r);
+                closeConfirmation();
+                closePopup();
+              },
+          .faulted =
+              [this](const service::Error&) {
+                auto self = shared_from_this();  // the village may let go of the popup on the way
+                shell().removeLoadedPanel(ClanVillage::NAME);
+                tellFault(shell());
+                closePopup();
+              } });
 }
 
-void ClanStamina::onClanData(const service::Result& result, const service::Error& error) {
-  auto self = shared_from_this();  // the village may let go of the popup on the way
-  cover(false);
+void ClanStamina::onClanData(const service::Result& result) {
   const Typed<clan::Records> records = clan::readClanData(result);
   if (records) {
+    auto self = shared_from_this();  // the village may let go of the popup on the way
     keepRecords(*records);
     closeConfirmation();
-    return closePopup();
-  }
-  if (error) {
-    shell().removeLoadedPanel(ClanVillage::NAME);
-    shell().getError(Value("Error"));
     return closePopup();
   }
   if (!records.refusal().empty()) shell().showMessage(records.refusal());
@@ -235,29 +237,23 @@ void OnigiriPackages::buy() {
   confirm("Are you sure that you want to buy " + std::to_string(p.onigiri) + " Onigiri For " + std::to_string(p.price) +
               " Token",
           [this, number] {
-            cover(true);
-            Clan::instance().buyOnigiriPackage(
-                number, guard([this](const service::Result& r, const service::Error& e) { onBought(r, e); }));
+            serve(Clan::request(&Clan::buyOnigiriPackage, number), [this](const service::Result& r) { onBought(r); },
+                  { .needs = "qty", .single = true });
           });
 }
 
-void OnigiriPackages::onBought(const service::Result& result, const service::Error&) {
-  cover(false);
-  if (noticeRefusal(result)) return;
-  if (service::has(result, "qty")) {
-    struct Bought {
-      int64_t qty, price;
-    };
-    const Typed<Bought> bought = Reply(*result).read([](Figures& f) {
-      return Bought { f.get("qty", range::count), f.get("price", range::amount) };
-    });
-    if (!bought) return shell().showMessage(bought.refusal());
-    lowerTokens(bought->price);
-    Character::addMaterials(ClanVillage::ONIGIRI, static_cast<int32_t>(bought->qty));
-    shell().showMessage("You have bought " + std::to_string(bought->qty) + " Onigiri");
-    return showBalances();
-  }
-  shell().getError(Value(""));
+void OnigiriPackages::onBought(const service::Result& result) {
+  struct Bought {
+    int64_t qty, price;
+  };
+  const Typed<Bought> bought = Reply(*result).read([](Figures& f) {
+    return Bought { f.get("qty", range::count), f.get("price", range::amount) };
+  });
+  if (!bought) return shell().showMessage(bought.refusal());
+  lowerTokens(bought->price);
+  Character::addMaterials(ClanVillage::ONIGIRI, static_cast<int32_t>(bought->qty));
+  shell().showMessage("You have bought " + std::to_string(bought->qty) + " Onigiri");
+  showBalances();
 }
 
 void OnigiriPackages::close() {

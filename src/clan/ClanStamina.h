@@ -47,11 +47,11 @@ class ClanStamina : public ClanPopup {
 
  private:
   void updateDisplay();
-  void onRestore(const service::Result& result, const service::Error& error);
-  void onUpgrade(const service::Result& result, const service::Error& error);
+  void onRestore(const service::Result& result);
+  void onUpgrade(const service::Result& result);
   void refreshClanData();
-  void onClanData(const service::Result& result, const service::Error& error);
-  void stopWaiting();
+  void onClanData(const service::Result& result);
+  Serve unanswered();
 
   bool m_onigiriForm { false };
 };
@@ -79,7 +79,7 @@ class OnigiriPackages : public ClanPopup {
   void showBalances();
   void choose(int package);
   void buy();
-  void onBought(const service::Result& result, const service::Error& error);
+  void onBought(const service::Result& result);
 
   std::function<void()> m_onClose;
   int m_selected { -1 };

@@ -50,20 +50,25 @@ void ClanTable::show(Value clans) {
 }
 
 bool ClanTable::take(main& shell, const service::Result& result) {
-  if (service::has(result, "clans")) {
-    const Typed<Value> clans = read(*result);
-    if (!clans) {
-      shell.showMessage(clans.refusal());
-      return false;
-    }
-    show(*clans);
-    return true;
+  const Typed<Value> clans = read(*result);
+  if (!clans) {
+    shell.showMessage(clans.refusal());
+    return false;
   }
-  if (service::has(result, "errorMessage"))
-    shell.getNotice("Server Error: " + platform::toString(service::field(result, "errorMessage")));
-  else
-    shell.getError(Value("unknown error"));
-  return false;
+  show(*clans);
+  return true;
+}
+
+void ClanTable::takeFound(main& shell, const service::Result& result, std::string_view notFound,
+                          const std::function<void()>& draw) {
+  setAsideOnce();
+  if (!take(shell, result)) return;
+  draw();
+  if (empty()) shell.getNotice(notFound);
+}
+
+Screen::Serve ClanTable::request(bool cover) {
+  return { .cover = cover, .prefix = "Server Error: ", .needs = "clans" };
 }
 
 std::string ClanTable::pageText() const { return std::to_string(m_page) + " / " + std::to_string(m_pages); }

@@ -4,6 +4,7 @@
 // of each row, the look-up of an id in the loaded list, and the rows' texts. The screen that owns it draws the rows
 // and sends the requests.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 #include "net/ClanData.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/value/Value.h"
+#include "shell/Screen.h"
 
 namespace dw {
 
@@ -36,9 +38,16 @@ class ClanTable {
   int rows() const { return m_rows; }
   // A new list on show, from page 1.
   void show(Value clans);
-  // A list or search reply: its clans on show from page 1 (true); otherwise the player is told why (a figure that
-  // does not stand; "Server Error: " and the service's message; else the error screen) and the list stays.
+  // A list or search reply holding clans: its clans on show from page 1 (true); otherwise the player is told which
+  // figure does not stand, and the list stays.
   bool take(main& shell, const service::Result& result);
+  // A search's reply: the list on show before the first search set aside, the clans found on show and drawn, and
+  // the player told notFound when there are none.
+  void takeFound(main& shell, const service::Result& result, std::string_view notFound,
+                 const std::function<void()>& draw);
+  // How the list's requests go (a search's uncovered): a refusal is told as a server error, a reply without clans as
+  // a failure.
+  static Screen::Serve request(bool cover = true);
   const Value& clans() const { return m_clans; }
   bool empty() const { return m_clans.empty(); }
   int page() const { return m_page; }

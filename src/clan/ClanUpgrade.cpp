@@ -88,20 +88,16 @@ void ClanUpgrade::showInfo(int building, int level) {
 }
 
 void ClanUpgrade::upgrade() {
-  cover(true);
-  Clan::instance().upgradeBuilding(
-      upgrading_name, guard([this](const service::Result& r, const service::Error& e) { onUpgraded(r, e); }));
+  serve(Clan::request(&Clan::upgradeBuilding, upgrading_name), [this](const service::Result&) { onUpgraded(); },
+        { .single = true });
 }
 
-void ClanUpgrade::onUpgraded(const service::Result& result, const service::Error& error) {
-  cover(false);
-  if (noticeRefusal(result)) return;
-  if (error) shell().getError(Value("unknown error"));
+void ClanUpgrade::onUpgraded() {
   if (!village()) return;
-  Clan::instance().getClanData(guard([this](const service::Result& r, const service::Error& e) { onClanData(r, e); }));
+  serve(Clan::request(&Clan::getClanData), [this](const service::Result& r) { onClanData(r); }, { .cover = false });
 }
 
-void ClanUpgrade::onClanData(const service::Result& result, const service::Error&) {
+void ClanUpgrade::onClanData(const service::Result& result) {
   const Typed<clan::Records> records = clan::readClanData(result);
   if (!records) {
     if (!records.refusal().empty()) shell().showMessage(records.refusal());
@@ -159,15 +155,12 @@ void ClanPrestigeBooster::sendBoost() {
   // Not guarded by the popup: the tokens are spent whether or not it is still open when the answer comes.
   Clan::instance().boostPrestige([shell, village](const service::Result& r, const service::Error& e) {
     s_boosting = false;
-    onBoost(*shell, village, r, e);
+    answer(*shell, r, e, {}, [shell, village](const service::Result& boosted) { onBoost(*shell, village, boosted); });
   });
 }
 
-void ClanPrestigeBooster::onBoost(main& shell, const std::weak_ptr<ClanVillage>& village, const service::Result& result,
-                                  const service::Error& error) {
-  if (service::has(result, "errorMessage"))
-    return shell.getNotice(platform::toString(service::field(result, "errorMessage")));
-  if (error) return shell.getError(Value("unknown message"));
+void ClanPrestigeBooster::onBoost(main& shell, const std::weak_ptr<ClanVillage>& village,
+                                  const service::Result& result) {
   if (!service::has(result, "tokens")) return;
   struct Boost {
     int64_t tokens;

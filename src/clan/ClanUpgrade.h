@@ -46,8 +46,8 @@ class ClanUpgrade : public ClanPopup {
 
  private:
   void upgrade();
-  void onUpgraded(const service::Result& result, const service::Error& error);
-  void onClanData(const service::Result& result, const service::Error& error);
+  void onUpgraded();
+  void onClanData(const service::Result& result);
 };
 
 class ClanPrestigeBooster : public ClanPopup {
@@ -61,9 +61,8 @@ class ClanPrestigeBooster : public ClanPopup {
   void close();
   bool sliding() const { return m_slide != 0; }
 
-  // What a boost reply does, whether or not the popup is still open.
-  static void onBoost(main& shell, const std::weak_ptr<ClanVillage>& village, const service::Result& result,
-                      const service::Error& error);
+  // What a boost reply that is no refusal does, whether or not the popup is still open.
+  static void onBoost(main& shell, const std::weak_ptr<ClanVillage>& village, const service::Result& result);
 
  protected:
   void teardown() override;

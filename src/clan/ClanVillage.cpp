@@ -239,12 +239,19 @@ void ClanVillage::updateTimeleft() {
 }
 
 void ClanVillage::requestStamina() {
-  Clan::instance().getStamina(
-      guard([this](const service::Result& result, const service::Error& error) { onGetStamina(result, error); }));
+  // A refusal takes the player out of the clan area; nothing that could be read leaves the village with its values,
+  // and the cycle stops.
+  serve(Clan::request(&Clan::getStamina), [this](const service::Result& result) { onGetStamina(result); },
+        { .refused =
+              [this](const service::Result& result) {
+                tellRefusal(shell(), result);
+                exitToVillage();
+              },
+          .faulted = [this](const service::Error&) { tellFault(shell()); },
+          .quiet = true });
 }
 
-void ClanVillage::onGetStamina(const service::Result& result, const service::Error& error) {
-  if (destroyed()) return;
+void ClanVillage::onGetStamina(const service::Result& result) {
   if (service::has(result, "char")) {
     const Typed<Value> member = clan::readMember(service::field(result, "char"));
     if (!member) {
@@ -263,16 +270,7 @@ void ClanVillage::onGetStamina(const service::Result& result, const service::Err
     });
     return;
   }
-  if (service::has(result, "errorMessage")) {
-    shell().getNotice(platform::toString(service::field(result, "errorMessage")));
-    exitToVillage();
-    return;
-  }
-  if (error || !result || result->is_null() || (result->is_string() && result->get<std::string>().empty())) {
-    // Nothing came that could be read: the village stays with its values, and the cycle stops.
-    shell().getError(Value(""));
-    return;
-  }
+  if (result->is_null() || (result->is_string() && result->get<std::string>().empty())) return tellFault(shell());
   shell().getNotice(NO_LONGER_MEMBER);
   exitToVillage();
 }

@@ -93,7 +93,7 @@ class ClanVillage : public Screen {
   void updateTimeleft();
   void updateBoosterTimeleft();
   void requestStamina();
-  void onGetStamina(const service::Result& result, const service::Error& error);
+  void onGetStamina(const service::Result& result);
   void showStamina();
   void showCountdown(std::string_view part, const Countdown& c);
 

@@ -95,7 +95,8 @@ WallOfFame::WallOfFame(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
     wire(card(i), [this, i] { openMembers(i); });
     if (auto holder = part<platform::display::Sprite>(card(i))) holder->setButtonMode(true);
   }
-  Clan::instance().seasonHistories(guard([this](const service::Result& r, const service::Error&) { onHistories(r); }));
+  // A decoration of the village: a refused or failed history changes nothing.
+  serve(Clan::request(&Clan::seasonHistories), [this](const service::Result& r) { onHistories(r); }, { .quiet = true });
 }
 
 int WallOfFame::pages() const { return static_cast<int>((m_entries.size() + CARDS - 1) / CARDS); }

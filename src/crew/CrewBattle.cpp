@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "Managers/StatManager.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "clan/ClanVillage.h"
@@ -36,7 +35,7 @@ namespace {
 // The war screen's own parts of the status panel, beside the player's standing.
 constexpr Screen::Part STATUS[] = { { "extraTimeMc" }, { "timeTxt", Screen::Text }, { "PhaseTxt", Screen::Text } };
 const PartsTable PARTS = PartsTable { { "clanStatusMc", Screen::Holder } }
-                             .add(CrewVillage::STANDING_PARTS, "clanStatusMc")
+                             .add(crew::StatusFrame::PARTS, "clanStatusMc")
                              .add(STATUS, "clanStatusMc")
                              .numbered("clan_btn_", CrewBattle::CASTLES, Screen::Clip)
                              .numbered("name_", CrewBattle::CASTLES, Screen::Text)
@@ -134,9 +133,7 @@ CrewBattle::CrewBattle(main& shell, CrewVillage& village, const DisplayObjectPtr
   updateRoleIcon();
   updateTimeleft();
   initStatusDisplay();
-  auto holder = part<DisplayObjectContainer>(status("headHolder"));
-  GF::removeAllChild(holder.get());
-  if (auto head = shell.getPlayerHead()) holder->addChild(head);
+  statusFrame().drawHead(shell);
   getMiniGameData();
 }
 
@@ -187,26 +184,13 @@ void CrewBattle::wireButtons() {
 void CrewBattle::initStatusDisplay() {
   if (destroyed()) return;
   part(status("extraTimeMc"))->setVisible(false);
-  text(status("nameTxt"), Character::character_name);
-  text(status("lbl_level"), "Level");
-  text(status("levelTxt"), Character::character_lvl);
-  text(status("goldTxt"), Character::character_gold.get());
-  text(status("tokenTxt"), std::to_string(Character::account_tokens.get()));
-  const std::string hp = platform::toString(StatManager::calculate_stats_with_data("hp"));
-  const std::string cp = platform::toString(StatManager::calculate_stats_with_data("cp"));
-  text(status("hpTxt"), hp + "/" + hp);
-  text(status("cpTxt"), cp + "/" + cp);
-  showStamina();
-  text(status("meritTxt"), whole(number(m_charData, "merit")));
-  text(status("rollTxt"), std::to_string(Character::getMaterialAmount(CrewVillage::GOLDEN_ONIGIRI)));
+  statusFrame().drawStanding(m_charData);
   text(status("timeTxt"), CrewVillage::tickText(static_cast<int>(number(m_crewData, "kushi_dango"))));
   text(status("PhaseTxt"), "Phase " + std::to_string(Crew::instance().getPhase()));
 }
 
-void CrewBattle::showStamina() {
-  const double stamina = number(m_charData, "stamina"), most = number(m_charData, "max_stamina");
-  part<TextField>(status("staminaTxt"))->setText(whole(stamina) + "/" + whole(most));
-  part(status("staminaBar"))->setScaleX(most > 0 ? stamina / most : 0);
+crew::StatusFrame CrewBattle::statusFrame() const {
+  return crew::StatusFrame(part<DisplayObjectContainer>("clanStatusMc"));
 }
 
 void CrewBattle::updateRoleIcon() {
@@ -225,12 +209,13 @@ void CrewBattle::updateRoleIcon() {
 
 void CrewBattle::getMiniGameData() {
   if (destroyed()) return;
-  Crew::instance().getMiniGame(guard([this](const service::Result& r, const service::Error&) {
-    if (!service::has(r, "energy")) return;
-    const Typed<int64_t> energy = Reply(*r).read([](Figures& f) { return f.get("energy", dw::range::count); });
-    if (!energy) return shell().showMessage(energy.refusal());
-    part<TextField>("miniGameBtn.txt")->setText("Mini Game: x" + std::to_string(*energy));
-  }));
+  serve(Crew::request(&Crew::getMiniGame),
+        [this](const service::Result& r) {
+          const Typed<int64_t> energy = Reply(*r).read([](Figures& f) { return f.get("energy", dw::range::count); });
+          if (!energy) return shell().showMessage(energy.refusal());
+          part<TextField>("miniGameBtn.txt")->setText("Mini Game: x" + std::to_string(*energy));
+        },
+        { .needs = "energy", .quiet = true });
 }
 
 // --- the countdown and the polls -----------------------------------------------------------------------------------
@@ -245,12 +230,23 @@ void CrewBattle::updateTimeleft() {
   part<TextField>(status("hourTxt"))->setText(std::to_string(t.hours));
   part<TextField>(status("minTxt"))->setText(std::to_string(t.minutes));
   m_crewTimestamp = (std::isfinite(seconds) ? seconds : 0) - STEP_SECONDS;
-  Crew::instance().getStamina(guard([this](const service::Result& r, const service::Error& e) { onGetStamina(r, e); }));
+  // A refusal or a failure ends the poll; the board stays.
+  serve(Crew::request(&Crew::getStamina), [this](const service::Result& r) { onGetStamina(r); },
+        { .refused =
+              [this](const service::Result& r) {
+                stopTimer(m_tick);
+                tellRefusal(shell(), r);
+              },
+          .faulted =
+              [this](const service::Error&) {
+                stopTimer(m_tick);
+                shell().showMessage(STAMINA_FAILED);
+              },
+          .quiet = true });
   requestCastles();
 }
 
-void CrewBattle::onGetStamina(const service::Result& result, const service::Error& error) {
-  if (destroyed()) return;
+void CrewBattle::onGetStamina(const service::Result& result) {
   stopTimer(m_tick);
   const Value& season = service::field(result, "season");
   if (service::has(result, "char")) {
@@ -279,7 +275,7 @@ void CrewBattle::onGetStamina(const service::Result& result, const service::Erro
     m_role = static_cast<int>(standing->role);
     m_crewTimestamp = standing->hasTime ? Value(standing->timestamp) : Value(nullptr);
     updateRoleIcon();
-    showStamina();
+    statusFrame().drawStamina(m_charData);
     m_tick = after(TICK_MS, [this] {
       m_tick = 0;
       updateTimeleft();
@@ -289,18 +285,19 @@ void CrewBattle::onGetStamina(const service::Result& result, const service::Erro
     const Typed<int64_t> phase = Reply(season).read([](Figures& f) { return f.get("phase", crew::range::phase); });
     if (phase) Crew::instance().setPhase(static_cast<int>(*phase));
   }
-  if (service::has(result, "char")) return;
-  if (service::has(result, "errorMessage"))
-    return shell().getNotice(platform::toString(service::field(result, "errorMessage")));
-  if (error) shell().showMessage(STAMINA_FAILED);
 }
 
 void CrewBattle::requestCastles() {
-  Crew::instance().getCastles(guard([this](const service::Result& r, const service::Error& e) { onCastles(r, e); }));
+  // Every answer labels and wires the castles: too many requests has the first list asked for once more a little
+  // later, and any other refusal or a failure leaves the board's names as they are.
+  serve([](HttpCallback done) { Crew::instance().getCastles(std::move(done)); },
+        [this](const service::Result& r) { onCastles(r); },
+        { .refused = [this](const service::Result& r) { onCastles(r); },
+          .faulted = [this](const service::Error&) { onCastles(std::nullopt); },
+          .quiet = true });
 }
 
-void CrewBattle::onCastles(const service::Result& result, const service::Error&) {
-  if (destroyed()) return;
+void CrewBattle::onCastles(const service::Result& result) {
   const Value& list = service::field(result, "castles");
   if (service::has(result, "castles") && !list.is_null()) {
     const Typed<Value> castles = crew::readCastles(list);
@@ -338,6 +335,7 @@ bool CrewBattle::ownCastle(int index) const {
 }
 
 void CrewBattle::relabelCastles() {
+  Wiring& wiring = m_wirings.fresh("castles");
   for (int i = 0; i < CASTLES; ++i) {
     const Value& record = castle(i);
     auto button = part("clan_btn_" + std::to_string(i));
@@ -345,9 +343,7 @@ void CrewBattle::relabelCastles() {
     if (name.empty() && static_cast<size_t>(i) < m_castleName.size())
       name = platform::toString(m_castleName[static_cast<size_t>(i)]);
     part<TextField>("name_" + std::to_string(i))->setText(name);
-    for (std::string_view type : { MouseEvent::MOUSE_OVER, MouseEvent::MOUSE_OUT, MouseEvent::CLICK })
-      events().removeListener(button.get(), type);
-    wireButton(
+    wiring.wireButton(
         button, [this, i] { checkBattlePopup(i); }, platform::getString(record, "owner_name"));
   }
   m_castlesWired = true;
@@ -390,7 +386,7 @@ void CrewBattle::checkBattlePopup(int index) {
   m_selectedCastle = index;
   switch (route(Crew::instance().getPhase(), castle(index), platform::at(m_crewData, "id"))) {
     case Route::Boss: return openPhaseOneBattle();
-    case Route::Defence: cover(true); return askDefenders();
+    case Route::Defence: return askDefenders();
     case Route::Attack: return openPhaseTwoBattle();
     case Route::None: return shell().showMessage(NO_CASTLE);
   }
@@ -410,12 +406,11 @@ CrewStamina::Ways CrewBattle::staminaWays() {
   w.keep = [this](const Value& member) {
     m_charData = member;
     initStatusDisplay();
-    detail::redrawRegisteredHud();
   };
   // A refill that cannot be paid is answered by the service: 402 opens the top-up screen, 422 (nothing to refill)
   // closes the popup.
   w.refillRefused = [this](const service::Result& r) {
-    const std::string message = platform::toString(service::field(r, "errorMessage"));
+    const std::string message = service::refusal(r);
     const int64_t code = static_cast<int64_t>(platform::toNumber(service::field(r, "code")));
     closeConfirmation();
     shell().showMessage(message);
@@ -428,9 +423,9 @@ CrewStamina::Ways CrewBattle::staminaWays() {
     shell().getNotice(message + "\nErr:" + platform::toString(service::field(r, "code")));
   };
   w.refillLost = [this] { shell().getNotice("Unable to restore stamina"); };
-  w.raiseLost = [this] { shell().getError("unknown"); };
+  w.raiseLost = [this] { tellFault(shell()); };
   w.refreshLost = [this] {
-    shell().getError("Error");
+    tellFault(shell());
     destroy();
   };
   w.refreshOther = [this] { closeConfirmation(); };

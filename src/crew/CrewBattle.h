@@ -30,10 +30,12 @@
 #include <vector>
 
 #include "crew/CrewStamina.h"
+#include "crew/CrewStatusFrame.h"
 #include "net/CrewData.h"
 #include "platform/runtime/Runtime.h"
 #include "shell/PM_PRNG.h"
 #include "shell/Screen.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
@@ -94,7 +96,7 @@ class CrewBattle : public Screen {
   // --- what the crew screens use ---
   void getMiniGameData();
   void initStatusDisplay();
-  void onGetStamina(const service::Result& result, const service::Error& error);
+  void onGetStamina(const service::Result& result);
 
   // --- state, for the tests ---
   const platform::Value& castles() const { return m_castles; }
@@ -129,13 +131,13 @@ class CrewBattle : public Screen {
   void updateRoleIcon();
   void updateTimeleft();
   void requestCastles();
-  void onCastles(const service::Result& result, const service::Error& error);
+  void onCastles(const service::Result& result);
   void relabelCastles();
   void updateBanner();
   void closeBanner();
   void checkBattlePopup(int castle);
   void closePanel();
-  void showStamina();
+  crew::StatusFrame statusFrame() const;
   const platform::Value& castle(int index) const;
   bool ownCastle(int index) const;
 
@@ -150,11 +152,12 @@ class CrewBattle : public Screen {
   void startAnimationPhaseTwo();
   void setBoardVisible(bool visible);
   void sendBattlePhaseTwo();
-  void onBattleResult(const service::Result& result, const service::Error& error);
+  void onBattleResult(const service::Result& result);
+  void battleFailed(const service::Result& result, const service::Error& error);
 
   // defence
   void askDefenders();
-  void onGetDefendData(const service::Result& result, const service::Error& error);
+  void onGetDefendData(const service::Result& result);
   void openPhaseTwoDefend();
   void drawDefenders();
   void confirmRoleSwitch();
@@ -168,14 +171,14 @@ class CrewBattle : public Screen {
   void openPhaseOneBattle();
   void openBossDetailPhaseOne();
   void openInviteCrewMemberPhaseOne();
-  void onAttackers(const service::Result& result, const service::Error& error);
+  void onAttackers(const service::Result& result);
   void drawRecruits();
   void selectRecruitMember(int row);
   void closeInviteMemberRecruit();
   void startPhaseOneBattle();
-  void startBattleResponse(const service::Result& result, const service::Error& error);
+  void startBattleResponse(const service::Result& result);
   void openRankingPhaseOne();
-  void onRanks(const service::Result& result, const service::Error& error);
+  void onRanks(const service::Result& result);
   void drawRanks();
   void startMiniGame();
   void onCrewMiniGameLoaded(const platform::display::DisplayObjectPtr& root);
@@ -207,6 +210,9 @@ class CrewBattle : public Screen {
   int m_selectedEnemyIndex { -1 };
   platform::Value m_rankingData = platform::Value::array();
   PM_PRNG m_random;
+  // What the board and its popups wire anew each time they are drawn: the castles, the role switch, the recovery's
+  // buttons, the reward popup's, the recruits' rows.
+  Wirings m_wirings { *this };
 };
 
 }  // namespace dw

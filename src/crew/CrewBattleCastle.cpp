@@ -65,18 +65,18 @@ void CrewBattle::refreshCastle() {
   const Value id = platform::at(castle(m_selectedCastle), "id");
   if (id.is_null()) return;
   const int index = m_selectedCastle;
-  Crew::instance().getCastles(guard([this, index](const service::Result& r, const service::Error&) {
-                                const Value& list = service::field(r, "castles");
-                                if (!list.is_array() || list.empty() || static_cast<size_t>(index) >= m_castles.size())
-                                  return;
-                                const Typed<Value> one = crew::readCastles(Value::array({ list[0] }));
-                                if (!one) return shell().showMessage(one.refusal());
-                                m_castles[static_cast<size_t>(index)] = (*one)[0];
-                                if (index != m_selectedCastle) return;
-                                renderCastleInfo(panel("popupattacksideph2"));
-                                renderCastleInfo(panel("popupdefendside"));
-                              }),
-                              platform::toInt(id));
+  serve([id](HttpCallback done) { Crew::instance().getCastles(std::move(done), platform::toInt(id)); },
+        [this, index](const service::Result& r) {
+          const Value& list = service::field(r, "castles");
+          if (!list.is_array() || list.empty() || static_cast<size_t>(index) >= m_castles.size()) return;
+          const Typed<Value> one = crew::readCastles(Value::array({ list[0] }));
+          if (!one) return shell().showMessage(one.refusal());
+          m_castles[static_cast<size_t>(index)] = (*one)[0];
+          if (index != m_selectedCastle) return;
+          renderCastleInfo(panel("popupattacksideph2"));
+          renderCastleInfo(panel("popupdefendside"));
+        },
+        { .quiet = true });
 }
 
 // --- the attack ----------------------------------------------------------------------------------------------------
@@ -132,46 +132,53 @@ void CrewBattle::sendBattlePhaseTwo() {
   setBoardVisible(true);
   const Value id = platform::at(castle(m_selectedCastle), "id");
   const Value body = Crew::phase2StartBody(id, service::randomText(24), unixSeconds());
-  Crew::instance().startBattle(
-      body, guard([this](const service::Result& r, const service::Error& e) { onBattleResult(r, e); }));
+  // The loading animation plays meanwhile, uncovered.
+  serve(Crew::request(&Crew::startBattle, body), [this](const service::Result& r) { onBattleResult(r); },
+        { .cover = false,
+          .refused = [this](const service::Result& r) { battleFailed(r, std::nullopt); },
+          .faulted = [this](const service::Error& error) { battleFailed(std::nullopt, error); },
+          .single = true });
 }
 
-void CrewBattle::onBattleResult(const service::Result& result, const service::Error& error) {
-  if (service::has(result, "b")) {
-    const Typed<crew::Attack> attack = crew::readAttack(*result);
-    if (!attack) {
-      setPopup("popupResult", false);
-      shell().getNotice(attack.refusal());
-      return refreshCastle();
-    }
-    setPopup("popupResult", true);
-    auto view = panel("popupResult");
-    if (auto ok = view ? view->getChildByName("okBtn") : nullptr) wire(ok, [this] { setPopup("popupResult", false); });
-    text(view, "lbl_battle_result", "Battle Result");
-    text(view, "lbl_win", "Win");
-    text(view, "lbl_lose", "Lose");
-    text(view, "winClanTxt", attack->winner);
-    text(view, "loseClanTxt", attack->loser);
-    text(view, "loseTotalRepTxt", "Attack Damage: " + std::to_string(attack->damage));
-    text(view, "getMeritTxt", "Merit Obtained: " + std::to_string(attack->merit));
-    m_charData["stamina"] = attack->stamina;
-    Character::crew_char_data = m_charData;
-    initStatusDisplay();
-  } else {
+void CrewBattle::onBattleResult(const service::Result& result) {
+  if (!service::has(result, "b")) return battleFailed(result, std::nullopt);
+  const Typed<crew::Attack> attack = crew::readAttack(*result);
+  if (!attack) {
     setPopup("popupResult", false);
-    if (service::has(result, "code")) {
-      const int64_t code = codeOf(result);
-      if (code == 402) {
-        shell().showMessage(STAMINA_SHORT);
-        openStaminaPopup();
-      } else if (code == 406) {
-        shell().getNotice(TAKEN_BY_OWN);
-      } else {
-        shell().getNotice("Battle failed:\n" + errorText(result));
-      }
+    shell().getNotice(attack.refusal());
+    return refreshCastle();
+  }
+  setPopup("popupResult", true);
+  auto view = panel("popupResult");
+  if (auto ok = view ? view->getChildByName("okBtn") : nullptr) wire(ok, [this] { setPopup("popupResult", false); });
+  text(view, "lbl_battle_result", "Battle Result");
+  text(view, "lbl_win", "Win");
+  text(view, "lbl_lose", "Lose");
+  text(view, "winClanTxt", attack->winner);
+  text(view, "loseClanTxt", attack->loser);
+  text(view, "loseTotalRepTxt", "Attack Damage: " + std::to_string(attack->damage));
+  text(view, "getMeritTxt", "Merit Obtained: " + std::to_string(attack->merit));
+  m_charData["stamina"] = attack->stamina;
+  Character::crew_char_data = m_charData;
+  initStatusDisplay();
+  refreshCastle();
+}
+
+// A battle the service refused by its code (402 no stamina, 406 the castle is the crew's own), or that failed.
+void CrewBattle::battleFailed(const service::Result& result, const service::Error& error) {
+  setPopup("popupResult", false);
+  if (service::has(result, "code")) {
+    const int64_t code = codeOf(result);
+    if (code == 402) {
+      shell().showMessage(STAMINA_SHORT);
+      openStaminaPopup();
+    } else if (code == 406) {
+      shell().getNotice(TAKEN_BY_OWN);
     } else {
-      shell().getNotice("Battle failed.\n" + error.value_or(""));
+      shell().getNotice("Battle failed:\n" + errorText(result));
     }
+  } else {
+    shell().getNotice("Battle failed.\n" + error.value_or(""));
   }
   refreshCastle();
 }
@@ -180,32 +187,30 @@ void CrewBattle::onBattleResult(const service::Result& result, const service::Er
 
 void CrewBattle::askDefenders() {
   const Value id = platform::at(castle(m_selectedCastle), "id");
-  Crew::instance().getDefenders(
-      id, guard([this](const service::Result& r, const service::Error& e) { onGetDefendData(r, e); }));
+  // Too many requests is a message; any refusal has the castle asked for again.
+  serve(Crew::request(&Crew::getDefenders, id), [this](const service::Result& r) { onGetDefendData(r); },
+        { .needs = "defenders",
+          .refused =
+              [this](const service::Result& r) {
+                if (codeOf(r) == 429)
+                  shell().showMessage(service::refusal(r));
+                else
+                  tellRefusal(shell(), r);
+                refreshCastle();
+              },
+          .faulted =
+              [this](const service::Error& error) {
+                if (error) shell().getNotice(DEFENDERS_FAILED);
+              } });
 }
 
-void CrewBattle::onGetDefendData(const service::Result& result, const service::Error& error) {
-  cover(false);
-  if (service::has(result, "errorMessage")) {
-    if (codeOf(result) == 429)
-      shell().showMessage(errorText(result));
-    else
-      shell().getNotice(errorText(result));
-    return refreshCastle();
-  }
-  if (service::has(result, "statusCode")) {
-    shell().getNotice("Error Code: " + platform::toString(service::field(result, "statusCode")));
-    return refreshCastle();
-  }
-  if (service::has(result, "defenders")) {
-    const Typed<Value> defenders = crew::readDefenders(service::field(result, "defenders"));
-    if (!defenders) return shell().getNotice(defenders.refusal().empty() ? DEFENDERS_FAILED : defenders.refusal());
-    m_defendingData = *defenders;
-    m_currentPage = 1;
-    m_totalPage = std::max(1, static_cast<int>((m_defendingData.size() + DEFENDERS_PAGE - 1) / DEFENDERS_PAGE));
-    return openPhaseTwoDefend();
-  }
-  if (error) shell().getNotice(DEFENDERS_FAILED);
+void CrewBattle::onGetDefendData(const service::Result& result) {
+  const Typed<Value> defenders = crew::readDefenders(service::field(result, "defenders"));
+  if (!defenders) return shell().getNotice(defenders.refusal().empty() ? DEFENDERS_FAILED : defenders.refusal());
+  m_defendingData = *defenders;
+  m_currentPage = 1;
+  m_totalPage = std::max(1, static_cast<int>((m_defendingData.size() + DEFENDERS_PAGE - 1) / DEFENDERS_PAGE));
+  openPhaseTwoDefend();
 }
 
 void CrewBattle::openPhaseTwoDefend() {
@@ -223,11 +228,7 @@ void CrewBattle::openPhaseTwoDefend() {
   if (auto b = view->getChildByName("recoveryBtn")) wire(b, [this] { getRecoveryData(); });
   if (auto b = view->getChildByName("defendrewardListBtn")) wire(b, [this] { openRewardCastle(); });
   wirePager(view, &CrewBattle::drawDefenders);
-  if (auto b = view->getChildByName("refreshBtn"))
-    wire(b, [this] {
-      cover(true);
-      askDefenders();
-    });
+  if (auto b = view->getChildByName("refreshBtn")) wire(b, [this] { askDefenders(); });
   const Value& record = castle(m_selectedCastle);
   text(view, "clanStatusMc.nameTxt", platform::getString(record, "owner_name"));
   text(view, "clanStatusMc.numTxt",
@@ -248,8 +249,7 @@ void CrewBattle::openPhaseTwoDefend() {
     if (timer) timer->setVisible(false);
     if (switcher) {
       switcher->setVisible(true);
-      events().removeListener(switcher.get(), EventHandler::CLICK);
-      wireButton(switcher, [this] { confirmRoleSwitch(); });
+      m_wirings.fresh("role switch").wireButton(switcher, [this] { confirmRoleSwitch(); });
     }
   }
   drawDefenders();
@@ -277,45 +277,38 @@ void CrewBattle::drawDefenders() {
 }
 
 void CrewBattle::confirmRoleSwitch() {
-  confirm(ROLE_QUESTION, [this] {
-    cover(true);
-    switchRole();
-  });
+  confirm(ROLE_QUESTION, [this] { switchRole(); });
 }
 
 void CrewBattle::switchRole() {
   const Value id = platform::at(castle(m_selectedCastle), "id");
-  Crew::instance().switchRole(id, guard([this](const service::Result& r, const service::Error& e) {
-                                cover(false);
-                                if (service::has(r, "errorMessage")) return shell().getNotice(errorText(r));
-                                if (r && r->is_string() && r->get<std::string>() == "ok") {
-                                  m_role = m_role == 1 ? 2 : 1;
-                                  show(panel("popupdefendside"), "AttackerToDefBtn", false);
-                                  updateRoleIcon();
-                                  return shell().showMessage(ROLE_CHANGED);
-                                }
-                                if (e) shell().getNotice("Unable to switch role\n" + *e);
-                              }));
+  serve(Crew::request(&Crew::switchRole, id),
+        [this](const service::Result& r) {
+          if (!service::isText(r, "ok")) return;
+          m_role = m_role == 1 ? 2 : 1;
+          show(panel("popupdefendside"), "AttackerToDefBtn", false);
+          updateRoleIcon();
+          shell().showMessage(ROLE_CHANGED);
+        },
+        { .faulted = [this](const service::Error& error) { shell().getNotice("Unable to switch role\n" + *error); },
+          .single = true });
 }
 
 // --- the wall recovery ---------------------------------------------------------------------------------------------
 
 void CrewBattle::getRecoveryData() {
   const Value id = platform::at(castle(m_selectedCastle), "id");
-  cover(true);
-  Crew::instance().getRecoverLifeBar(id, Crew::recoveryBody(unixSeconds()),
-                                     guard([this](const service::Result& r, const service::Error& e) {
-                                       cover(false);
-                                       if (service::has(r, "errorMessage")) return shell().getNotice(errorText(r));
-                                       if (service::has(r, "n")) {
-                                         const Typed<crew::RecoveryOffer> offer = crew::readRecoveryOffer(*r);
-                                         if (!offer) return shell().getNotice(offer.refusal());
-                                         Character::account_tokens = static_cast<int32_t>(offer->tokens);
-                                         initStatusDisplay();
-                                         return openRecovery(RecoveryView { *offer });
-                                       }
-                                       if (e) shell().getError("Unknown erorr");
-                                     }));
+  serve(Crew::request(&Crew::getRecoverLifeBar, id, Crew::recoveryBody(unixSeconds())),
+        [this](const service::Result& r) {
+          const Typed<crew::RecoveryOffer> offer = crew::readRecoveryOffer(*r);
+          if (!offer) return shell().getNotice(offer.refusal());
+          Character::account_tokens = static_cast<int32_t>(offer->tokens);
+          initStatusDisplay();
+          openRecovery(RecoveryView { *offer });
+        },
+        { .needs = "n", .faulted = [this](const service::Error& error) {
+           if (error) tellFault(shell());
+         } });
 }
 
 void CrewBattle::openRecovery(const RecoveryView& view) {
@@ -328,7 +321,6 @@ void CrewBattle::openRecovery(const RecoveryView& view) {
   if (auto close = recovery->getChildByName("closeBtn"))
     wire(close, [this] {
       if (auto d = panel("popupdefendside")) toLabel(d, "popupRecovery", IDLE);
-      cover(true);
       askDefenders();
     });
   const crew::RecoveryOffer& offer = view.offer;
@@ -346,12 +338,12 @@ void CrewBattle::openRecovery(const RecoveryView& view) {
   text(recovery, "hpTxt", whole(wall) + " %");
   if (auto bar = recovery->getChildByName("wallHpBar")) bar->setScaleX(wall / 100);
   m_recoveryN = offer.n;
+  Wiring& wiring = m_wirings.fresh("recovery");
   auto button = [&](const char* name, bool enabled, const std::string& label) {
     auto b = recovery->getChildByName(name);
     if (!b) return;
-    events().removeListener(b.get(), EventHandler::CLICK);
     if (enabled) {
-      wireButton(
+      wiring.wireButton(
           b, [this, name] { recoverWall(name); }, label);
     } else {
       shell().initButtonDisable(b, {}, label);
@@ -368,24 +360,28 @@ void CrewBattle::recoverWall(std::string_view button) {
   const Value id = platform::at(castle(m_selectedCastle), "id");
   const int index = m_selectedCastle;
   const Value body = Crew::recoverBody(recoveryMethod(button), unixSeconds(), m_recoveryN);
-  cover(true);
-  Crew::instance().recoverCastle(id, body, guard([this, index](const service::Result& r, const service::Error& e) {
-                                   cover(false);
-                                   if (service::has(r, "errorMessage")) {
-                                     if (codeOf(r) == 429) return shell().showMessage(errorText(r));
-                                     return shell().getNotice(errorText(r));
-                                   }
-                                   if (service::has(r, "a")) {
-                                     const Typed<crew::Recovered> done = crew::readRecovered(*r);
-                                     if (!done) return shell().getNotice(done.refusal());
-                                     shell().showMessage(RECOVERED);
-                                     if (static_cast<size_t>(index) < m_castles.size())
-                                       m_castles[static_cast<size_t>(index)]["wall_hp"] = done->wall;
-                                     getRecoveryData();
-                                     return renderCastleInfo(panel("popupdefendside"));
-                                   }
-                                   if (e) shell().getNotice("Unable to recover wall");
-                                 }));
+  // Too many requests is a message.
+  serve(Crew::request(&Crew::recoverCastle, id, body),
+        [this, index](const service::Result& r) {
+          const Typed<crew::Recovered> done = crew::readRecovered(*r);
+          if (!done) return shell().getNotice(done.refusal());
+          shell().showMessage(RECOVERED);
+          if (static_cast<size_t>(index) < m_castles.size())
+            m_castles[static_cast<size_t>(index)]["wall_hp"] = done->wall;
+          getRecoveryData();
+          renderCastleInfo(panel("popupdefendside"));
+        },
+        { .needs = "a",
+          .refused =
+              [this](const service::Result& r) {
+                if (codeOf(r) == 429) return shell().showMessage(service::refusal(r));
+                tellRefusal(shell(), r);
+              },
+          .faulted =
+              [this](const service::Error& error) {
+                if (error) shell().getNotice("Unable to recover wall");
+              },
+          .single = true });
 }
 
 }  // namespace dw

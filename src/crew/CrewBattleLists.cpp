@@ -68,13 +68,13 @@ void CrewBattle::openRewardCastle() {
                                    : platform::at(castle(m_selectedCastle), "reward");
   drawIcon(view, "IconMc_0", reward);
   auto close = [this, clip, view] {
-    for (const char* b : { "closeBtn", "okBtn" })
-      if (auto button = view->getChildByName(b)) events().removeListener(button.get(), EventHandler::CLICK);
+    m_wirings.drop("castle reward");
     emptyIcon(view, "IconMc_0");
     clip->gotoAndStop(IDLE);
   };
+  Wiring& wiring = m_wirings.fresh("castle reward");
   for (const char* b : { "closeBtn", "okBtn" })
-    if (auto button = view->getChildByName(b)) wire(button, close);
+    if (auto button = view->getChildByName(b)) wiring.wire(button, close);
 }
 
 // --- the reward lists of both phases --------------------------------------------------------------------------------
@@ -102,35 +102,36 @@ void CrewBattle::openRewardListHome() {
 // --- last season ---------------------------------------------------------------------------------------------------
 
 void CrewBattle::openLastSeasonReward() {
-  Crew::instance().getLastSeasonRewards(guard([this](const service::Result& r, const service::Error&) {
-    if (service::has(r, "errorMessage"))
-      return shell().getNotice("Server Error: " + platform::toString(service::field(r, "errorMessage")));
-    if (!service::has(r, "c") || !service::field(r, "c").is_array()) return;
-    const Value season = *r;
-    setPopup("lastpopupRewardHome", true);
-    auto view = panel("lastpopupRewardHome");
-    if (!view) return;
-    if (auto close = view->getChildByName("closeBtn")) wire(close, [this] { setPopup("lastpopupRewardHome", false); });
-    text(view, "titleTxt", "Season " + platform::toString(platform::at(season, "s")) + " Rewards");
-    text(view, "titleTxt1", "Phase 1 Owner Reward");
-    text(view, "titleTxt2", "Phase 2 Castle Reward");
-    for (const char* name : { "prevPageBtn", "nextPageBtn", "pageTxt" })
-      if (auto part = view->getChildByName(name)) part->setVisible(false);
-    const Value& phase1 = list(platform::at(season, "r"), "phase1");
-    if (!phase1.empty()) drawIcon(view, "icon", phase1[0]);
-    // One row per castle of the board, and only for the castles the reply holds.
-    const Value& castles = list(season, "c");
-    for (size_t i = 0; i < m_castleName.size(); ++i) {
-      const std::string n = std::to_string(i);
-      const bool held = i < castles.size();
-      for (const char* stem : { "name_", "owner_", "icon_" })
-        if (auto part = view->getChildByName(stem + n)) part->setVisible(held);
-      if (!held) continue;
-      text(view, "name_" + n, platform::getString(castles[i], "name"));
-      text(view, "owner_" + n, platform::getString(castles[i], "owner_p2_name"));
-      drawIcon(view, "icon_" + n, platform::at(castles[i], "reward"));
-    }
-  }));
+  serve(Crew::request(&Crew::getLastSeasonRewards),
+        [this](const service::Result& r) {
+          if (!service::field(r, "c").is_array()) return;
+          const Value& season = *r;
+          setPopup("lastpopupRewardHome", true);
+          auto view = panel("lastpopupRewardHome");
+          if (!view) return;
+          if (auto close = view->getChildByName("closeBtn"))
+            wire(close, [this] { setPopup("lastpopupRewardHome", false); });
+          text(view, "titleTxt", "Season " + platform::toString(platform::at(season, "s")) + " Rewards");
+          text(view, "titleTxt1", "Phase 1 Owner Reward");
+          text(view, "titleTxt2", "Phase 2 Castle Reward");
+          for (const char* name : { "prevPageBtn", "nextPageBtn", "pageTxt" })
+            if (auto part = view->getChildByName(name)) part->setVisible(false);
+          const Value& phase1 = list(platform::at(season, "r"), "phase1");
+          if (!phase1.empty()) drawIcon(view, "icon", phase1[0]);
+          // One row per castle of the board, and only for the castles the reply holds.
+          const Value& castles = list(season, "c");
+          for (size_t i = 0; i < m_castleName.size(); ++i) {
+            const std::string n = std::to_string(i);
+            const bool held = i < castles.size();
+            for (const char* stem : { "name_", "owner_", "icon_" })
+              if (auto part = view->getChildByName(stem + n)) part->setVisible(held);
+            if (!held) continue;
+            text(view, "name_" + n, platform::getString(castles[i], "name"));
+            text(view, "owner_" + n, platform::getString(castles[i], "owner_p2_name"));
+            drawIcon(view, "icon_" + n, platform::at(castles[i], "reward"));
+          }
+        },
+        { .cover = false, .prefix = "Server Error: " });
 }
 
 // --- the minigame popup --------------------------------------------------------------------------------------------

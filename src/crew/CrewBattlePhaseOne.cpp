@@ -132,9 +132,10 @@ void CrewBattle::openBossDetailPhaseOne() {
 // --- recruiting ----------------------------------------------------------------------------------------------------
 
 void CrewBattle::openInviteCrewMemberPhaseOne() {
-  cover(true);
-  Crew::instance().getAttackers(
-      guard([this](const service::Result& r, const service::Error& e) { onAttackers(r, e); }));
+  serve(Crew::request(&Crew::getAttackers), [this](const service::Result& r) { onAttackers(r); },
+        { .needs = "members", .faulted = [this](const service::Error& error) {
+           if (error) shell().getNotice(ATTACKERS_FAILED);
+         } });
   auto boss = innerPanel(panel("popupattackside"), "bossDetail");
   toLabel(boss, "popupWarList", SHOW);
   auto list = innerPanel(boss, "popupWarList");
@@ -144,32 +145,24 @@ void CrewBattle::openInviteCrewMemberPhaseOne() {
   wirePager(list, &CrewBattle::drawRecruits);
 }
 
-void CrewBattle::onAttackers(const service::Result& result, const service::Error& error) {
-  cover(false);
-  if (service::has(result, "errorMessage"))
-    return shell().getNotice(platform::toString(service::field(result, "errorMessage")));
-  if (service::has(result, "statusCode"))
-    return shell().getNotice("Error Code: " + platform::toString(service::field(result, "statusCode")));
-  if (result && result->is_object() && platform::has(*result, "members")) {
-    const Typed<Value> members = readAttackers(service::field(result, "members"));
-    if (!members) return shell().getNotice(members.refusal());
-    m_recruitData = *members;
-    m_currentPage = 1;
-    m_totalPage = pages(static_cast<int64_t>(m_recruitData.size()), RECRUITS_PAGE);
-    return drawRecruits();
-  }
-  if (error) shell().getNotice(ATTACKERS_FAILED);
+void CrewBattle::onAttackers(const service::Result& result) {
+  const Typed<Value> members = readAttackers(service::field(result, "members"));
+  if (!members) return shell().getNotice(members.refusal());
+  m_recruitData = *members;
+  m_currentPage = 1;
+  m_totalPage = pages(static_cast<int64_t>(m_recruitData.size()), RECRUITS_PAGE);
+  drawRecruits();
 }
 
 void CrewBattle::drawRecruits() {
   auto list = innerPanel(innerPanel(panel("popupattackside"), "bossDetail"), "popupWarList");
   if (!list) return;
   const size_t count = m_recruitData.size();
+  Wiring& wiring = m_wirings.fresh("recruits");
   for (int i = 0; i < RECRUITS_PAGE; ++i) {
     auto row = list->getChild<MovieClip>("member_" + std::to_string(i));
     if (!row) continue;
     row->gotoAndStop(IDLE);
-    events().removeListener(row.get(), EventHandler::CLICK);
     const size_t k = static_cast<size_t>((m_currentPage - 1) * RECRUITS_PAGE + i);
     row->setVisible(k < count);
     if (k >= count) continue;
@@ -181,7 +174,7 @@ void CrewBattle::drawRecruits() {
     row->setProperty("char_id", static_cast<double>(id));
     if (std::find(m_recruitedFriend.begin(), m_recruitedFriend.end(), id) != m_recruitedFriend.end())
       row->gotoAndStop(SELECTED);
-    wire(row, [this, i] { selectRecruitMember(i); });
+    wiring.wire(row, [this, i] { selectRecruitMember(i); });
   }
   text(list, "pageTxt", std::to_string(m_currentPage) + "/" + std::to_string(m_totalPage));
 }
@@ -227,13 +220,12 @@ void CrewBattle::startPhaseOneBattle() {
   for (int64_t id : m_recruitedFriend) friends.push_back(id);
   const Value body =
       Crew::phase1StartBody(service::randomText(22), m_selectedCastle + 1, platform::epochMs(), friends, enemy);
-  Crew::instance().startBattle(
-      body, guard([this](const service::Result& r, const service::Error& e) { startBattleResponse(r, e); }));
+  // A reply without the battle's code starts nothing.
+  serve(Crew::request(&Crew::startBattle, body), [this](const service::Result& r) { startBattleResponse(r); },
+        { .cover = false, .single = true });
 }
 
-void CrewBattle::startBattleResponse(const service::Result& result, const service::Error&) {
-  if (service::has(result, "errorMessage"))
-    return shell().getNotice(platform::toString(service::field(result, "errorMessage")));
+void CrewBattle::startBattleResponse(const service::Result& result) {
   if (!service::has(result, "c") || m_selectedEnemyIndex < 0) return;
   // The accepted crew mates: the reply's list alone, whatever was chosen.
   std::vector<int64_t> accepted;
@@ -279,9 +271,9 @@ void CrewBattle::startBattleResponse(const service::Result& result, const servic
 void CrewBattle::openRankingPhaseOne() {
   auto outer = panel("popupattackside");
   toLabel(outer, "rankList", SHOW);
-  cover(true);
-  Crew::instance().getCrewRanks(m_selectedCastle + 1,
-                                guard([this](const service::Result& r, const service::Error& e) { onRanks(r, e); }));
+  const int castleNumber = m_selectedCastle + 1;
+  serve(Crew::request(&Crew::getCrewRanks, castleNumber), [this](const service::Result& r) { onRanks(r); },
+        { .prefix = "Server Error: ", .needs = "crews" });
   auto view = innerPanel(outer, "rankList");
   if (!view) return;
   if (auto b = view->getChildByName("closeBtn"))
@@ -293,20 +285,14 @@ void CrewBattle::openRankingPhaseOne() {
   wirePager(view, &CrewBattle::drawRanks);
 }
 
-void CrewBattle::onRanks(const service::Result& result, const service::Error&) {
-  cover(false);
-  if (result && result->is_object() && platform::has(*result, "crews")) {
-    const Typed<Ranking> ranking = readRanking(*result);
-    if (!ranking) return shell().getNotice(ranking.refusal());
-    m_rankingData = ranking->crews;
-    m_currentPage = 1;
-    // The pages follow the service's count of ranked crews, not the length of the list it sent.
-    m_totalPage = pages(ranking->total, RANKS_PAGE);
-    return drawRanks();
-  }
-  if (service::has(result, "errorMessage"))
-    return shell().getNotice("Server Error: " + platform::toString(service::field(result, "errorMessage")));
-  shell().getError("unknown error");
+void CrewBattle::onRanks(const service::Result& result) {
+  const Typed<Ranking> ranking = readRanking(*result);
+  if (!ranking) return shell().getNotice(ranking.refusal());
+  m_rankingData = ranking->crews;
+  m_currentPage = 1;
+  // The pages follow the service's count of ranked crews, not the length of the list it sent.
+  m_totalPage = pages(ranking->total, RANKS_PAGE);
+  drawRanks();
 }
 
 void CrewBattle::drawRanks() {

@@ -148,36 +148,31 @@ CrewCreate::~CrewCreate() = default;
 // --- the crew list -------------------------------------------------------------------------------------------------
 
 void CrewCreate::openList() {
-  cover(true);
-  Crew::instance().getCrewsForRequest(guard([this](const service::Result& r, const service::Error&) {
-    cover(false);
-    if (service::has(r, "crews")) {
-      const Typed<Value> crews = readCrews(*r);
-      if (!crews) return shell().showMessage(crews.refusal());
-      m_all = *crews;
-      part("requestMemberListMc")->setVisible(true);
-      Tolvenhart::showDynamicTooltip(part(list("backBtn")), "Clear search");
-      wire(list("nextPageBtn"), [this] {
-        if (m_page < m_pages) ++m_page, drawPage();
-      });
-      wire(list("prevPageBtn"), [this] {
-        if (m_page > 1) --m_page, drawPage();
-      });
-      wire(list("btn_sendrequest"), [this] { sendRequest(); });
-      wire(list("searchBtn"), [this] { search(); });
-      wire(list("backBtn"), [this] { clearSearch(); });
-      wire(list("closeBtn"), [this] { closeList(); });
-      for (int r = 0; r < ROWS; ++r) wire(row(r), [this, r] { select(r); });
-      // The page shown last stays when the list opens again.
-      m_shown = m_all;
-      m_pages = ClanTable::pageCount(m_shown.size(), ROWS);
-      m_page = std::clamp(m_page, 1, std::max(1, m_pages));
-      return drawPage();
-    }
-    if (service::has(r, "errorMessage"))
-      return shell().getNotice("Server Error: " + platform::toString(service::field(r, "errorMessage")));
-    shell().getError(Value("unknown error"));
-  }));
+  serve(Crew::request(&Crew::getCrewsForRequest),
+        [this](const service::Result& r) {
+          const Typed<Value> crews = readCrews(*r);
+          if (!crews) return shell().showMessage(crews.refusal());
+          m_all = *crews;
+          part("requestMemberListMc")->setVisible(true);
+          Tolvenhart::showDynamicTooltip(part(list("backBtn")), "Clear search");
+          wire(list("nextPageBtn"), [this] {
+            if (m_page < m_pages) ++m_page, drawPage();
+          });
+          wire(list("prevPageBtn"), [this] {
+            if (m_page > 1) --m_page, drawPage();
+          });
+          wire(list("btn_sendrequest"), [this] { sendRequest(); });
+          wire(list("searchBtn"), [this] { search(); });
+          wire(list("backBtn"), [this] { clearSearch(); });
+          wire(list("closeBtn"), [this] { closeList(); });
+          for (int r = 0; r < ROWS; ++r) wire(row(r), [this, r] { select(r); });
+          // The page shown last stays when the list opens again.
+          m_shown = m_all;
+          m_pages = ClanTable::pageCount(m_shown.size(), ROWS);
+          m_page = std::clamp(m_page, 1, std::max(1, m_pages));
+          drawPage();
+        },
+        { .prefix = "Server Error: ", .needs = "crews" });
 }
 
 void CrewCreate::showList(Value crews) {
@@ -220,15 +215,10 @@ void CrewCreate::select(int r) {
 
 void CrewCreate::sendRequest() {
   if (m_selected == -1) return shell().getNotice(SELECT_FIRST);
-  cover(true);
-  Crew::instance().sendRequestToCrew(
-      Value(m_selected), guard([this](const service::Result& r, const service::Error&) {
-        cover(false);
-        if (service::has(r, "data")) return shell().getNotice(platform::getString(service::field(r, "data"), "result"));
-        if (service::has(r, "errorMessage"))
-          return shell().getNotice("Error: " + platform::toString(service::field(r, "errorMessage")));
-        shell().getError(Value("unknown error"));
-      }));
+  serve(
+      Crew::request(&Crew::sendRequestToCrew, Value(m_selected)),
+      [this](const service::Result& r) { shell().getNotice(platform::getString(service::field(r, "data"), "result")); },
+      { .prefix = "Error: ", .needs = "data", .single = true });
 }
 
 void CrewCreate::search() {
@@ -240,25 +230,27 @@ void CrewCreate::search() {
     if (whole(platform::at(crew, "id")) == text) found.push_back(crew);
   showList(found);
   if (!m_shown.empty()) return;
-  cover(true);
-  Crew::instance().searchCrewsForRequest(
-      text, guard([this](const service::Result& r, const service::Error& e) {
-        cover(false);
-        if (e) return shell().getNotice(SEARCH_FAILED);
-        const Typed<Value> crews = r && r->is_object() ? readCrews(*r) : Typed<Value>(Value::array());
-        if (!crews) return shell().showMessage(crews.refusal());
-        if (crews->empty()) {
-          clearSearch();
-          if (service::has(r, "errorMessage"))
-            return shell().getNotice("Error: " + platform::toString(service::field(r, "errorMessage")));
-          return shell().getNotice(NOT_FOUND);
-        }
-        // The first crew alone, ranked 1 unless the reply ranks it.
-        Value crew = (*crews)[0];
-        const Value& own = platform::at(service::field(r, "crews")[0], "ranking");
-        crew["ranking"] = own.is_null() ? Value(1) : own;
-        showList(Value::array({ crew }));
-      }));
+  // A refusal clears the search as finding none does.
+  serve(Crew::request(&Crew::searchCrewsForRequest, text),
+        [this](const service::Result& r) {
+          const Typed<Value> crews = r->is_object() ? readCrews(*r) : Typed<Value>(Value::array());
+          if (!crews) return shell().showMessage(crews.refusal());
+          if (crews->empty()) {
+            clearSearch();
+            return shell().getNotice(NOT_FOUND);
+          }
+          // The first crew alone, ranked 1 unless the reply ranks it.
+          Value crew = (*crews)[0];
+          const Value& own = platform::at(service::field(r, "crews")[0], "ranking");
+          crew["ranking"] = own.is_null() ? Value(1) : own;
+          showList(Value::array({ crew }));
+        },
+        { .refused =
+              [this](const service::Result& r) {
+                clearSearch();
+                tellRefusal(shell(), r, "Error: ");
+              },
+          .faulted = [this](const service::Error&) { shell().getNotice(SEARCH_FAILED); } });
 }
 
 void CrewCreate::clearSearch() {
@@ -286,38 +278,33 @@ void CrewCreate::askCreate() {
 }
 
 void CrewCreate::create(const std::string& name) {
-  cover(true);
-  Crew::instance().createCrew(name,
-                              guard([this](const service::Result& r, const service::Error& e) { onCreated(r, e); }));
+  serve(Crew::request(&Crew::createCrew, name), [this](const service::Result& r) { onCreated(r); }, { .single = true });
 }
 
-void CrewCreate::onCreated(const service::Result& result, const service::Error& error) {
-  cover(false);
-  if (service::has(result, "status") && platform::toString(service::field(result, "status")) == "ok") {
-    const int64_t left = static_cast<int64_t>(Character::account_tokens.get()) - Character::crew_create_cost;
-    Character::account_tokens = static_cast<int32_t>(std::max<int64_t>(left, 0));
-    if (auto hud = Character::hud.lock()) hud->setBasicData();
-    cover(true);
-    Crew::instance().getCrewData(guard([this](const service::Result& r, const service::Error&) {
-      cover(false);
-      auto self = shared_from_this();
-      const Typed<crew::Records> records = crew::readCrewData(r);
-      if (records) {
-        Character::crew_data = records->crew;
-        Character::crew_char_data = records->member;
-        shell().loadExternalSwfPanel("CrewVillage", "CrewVillage");
-        return destroy();
-      }
-      if (service::has(r, "errorMessage"))
-        return shell().getNotice(platform::toString(service::field(r, "errorMessage")));
-      if (!records.refusal().empty()) return shell().getNotice(records.refusal());
-      destroy();
-    }));
-    return;
-  }
-  if (service::has(result, "errorMessage"))
-    return shell().getNotice(platform::toString(service::field(result, "errorMessage")));
-  if (error) shell().getError(Value(""));
+void CrewCreate::onCreated(const service::Result& result) {
+  if (!service::has(result, "status") || platform::toString(service::field(result, "status")) != "ok") return;
+  // The balance's write redraws the HUD.
+  const int64_t left = static_cast<int64_t>(Character::account_tokens.get()) - Character::crew_create_cost;
+  Character::account_tokens = static_cast<int32_t>(std::max<int64_t>(left, 0));
+  serve(Crew::request(&Crew::getCrewData),
+        [this](const service::Result& r) {
+          auto self = shared_from_this();
+          const Typed<crew::Records> records = crew::readCrewData(r);
+          if (records) {
+            Character::crew_data = records->crew;
+            Character::crew_char_data = records->member;
+            shell().loadExternalSwfPanel("CrewVillage", "CrewVillage");
+            return destroy();
+          }
+          if (!records.refusal().empty()) return shell().getNotice(records.refusal());
+          destroy();
+        },
+        { .faulted = [this](const service::Error&) {
+          // The crew stands: the founding screen has nothing left to found.
+          auto self = shared_from_this();
+          tellFault(shell());
+          destroy();
+        } });
 }
 
 // --- closing -------------------------------------------------------------------------------------------------------

@@ -57,7 +57,7 @@ class CrewCreate : public Screen {
   void closeList();
   void askCreate();
   void create(const std::string& name);
-  void onCreated(const service::Result& result, const service::Error& error);
+  void onCreated(const service::Result& result);
 
   platform::Value m_all = platform::Value::array(), m_shown = platform::Value::array();
   int m_page { 1 }, m_pages { 0 };

@@ -16,6 +16,8 @@
 #include "platform/log/Log.h"
 #include "shell/AppManager.h"
 #include "shell/Confirmation.h"
+#include "shell/PartsTable.h"
+#include "shell/ScreenView.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -27,6 +29,110 @@ using platform::display::MovieClip;
 using platform::display::TextField;
 
 namespace {
+
+// The controls every tab's page brings: the four tab buttons and the close.
+const PartsTable TAB_PARTS = PartsTable { { "profileBtn", Screen::Clip },
+                                          { "announcementBtn", Screen::Clip },
+                                          { "memberListBtn", Screen::Clip },
+                                          { "logBtn", Screen::Clip },
+                                          { "closeBtn" } };
+// The profile: the crew's figures, the four buildings, the buttons and the popups (whose own controls their "show"
+// frames bring, so they are looked up when a popup opens).
+const PartsTable PROFILE_PARTS = PartsTable(TAB_PARTS).add({
+    { "nameTxt", Screen::Text },
+    { "idTxt", Screen::Text },
+    { "masterNameTxt", Screen::Text },
+    { "elderNameTxt", Screen::Text },
+    { "memberTxt", Screen::Text },
+    { "goldTxt", Screen::Text },
+    { "tokenTxt", Screen::Text },
+    { "teahouseMc", Screen::Clip },
+    { "teahouseLv", Screen::Text },
+    { "teahouseDes", Screen::Text },
+    { "KushiDangoMc", Screen::Clip },
+    { "KushiDangoLv", Screen::Text },
+    { "KushiDangoDes", Screen::Text },
+    { "bathhouseMc", Screen::Clip },
+    { "bathhouseLv", Screen::Text },
+    { "bathhouseDes", Screen::Text },
+    { "trainingMc", Screen::Clip },
+    { "trainingLv", Screen::Text },
+    { "trainingDes", Screen::Text },
+    { "rewardBtn" },
+    { "faqBtn" },
+    { "inviteBtn" },
+    { "managementBtn" },
+    { "donateGoldBtn" },
+    { "donateTokenBtn" },
+    { "quitBtn" },
+    { "dismissBtn" },
+    { "donateMc", Screen::Clip },
+    { "donateTokenMc", Screen::Clip },
+    { "managementMc", Screen::Clip },
+    { "addMemberMc", Screen::Clip },
+    { "recruitMc", Screen::Clip },
+    { "rewardMc", Screen::Clip },
+    { "quitMC", Screen::Clip },
+    { "detailMC", Screen::Clip },
+    { "detailMC2", Screen::Clip },
+});
+const PartsTable ANNOUNCEMENT_PARTS = PartsTable(TAB_PARTS).add({ { "announcementTxt", Screen::Text }, { "saveBtn" } });
+constexpr Screen::Part MEMBER_ROW[] = {
+  { "nameTxt", Screen::Text },   { "staminaTxt", Screen::Text },      { "damageTxt", Screen::Text },
+  { "killedTxt", Screen::Text }, { "donationGoldTxt", Screen::Text }, { "donationTokenTxt", Screen::Text },
+  { "role", Screen::Clip },
+};
+const PartsTable MEMBER_PARTS = PartsTable(TAB_PARTS)
+                                    .rows("member_", CrewHall::MEMBER_ROWS, MEMBER_ROW, Screen::Clip)
+                                    .add({ { "prevPageBtn" },
+                                           { "pageTxt", Screen::Text },
+                                           { "nextPageBtn" },
+                                           { "totalMemberTxt", Screen::Text },
+                                           { "removeBtn" },
+                                           { "promoteBtn" },
+                                           { "promoteElderBtn" } });
+const PartsTable HISTORY_PARTS =
+    PartsTable(TAB_PARTS).add({ { "historyTxt", Screen::Text }, { "btn_prev" }, { "btn_next" } });
+
+// Each tab's page: the art's frame label, its table and the button that marks it.
+struct Tab {
+  std::string_view name, label, button;
+  const PartsTable& parts;
+};
+const Tab TABS[] = { { "profile", "profile", "profileBtn", PROFILE_PARTS },
+                     { "announcement", "announcement", "announcementBtn", ANNOUNCEMENT_PARTS },
+                     { "member", "member_list", "memberListBtn", MEMBER_PARTS },
+                     { "history", "history", "logBtn", HISTORY_PARTS } };
+
+// The art check holds each tab's page of the hall's movie to its table.
+std::string pageArt(std::string_view label) { return std::string(CrewHall::NAME) + "#panelMC@" + std::string(label); }
+DW_REGISTER_PARTS_UNDER(pageArt("profile"), "panelMc", PROFILE_PARTS);
+DW_REGISTER_PARTS_UNDER(pageArt("announcement"), "panelMc", ANNOUNCEMENT_PARTS);
+DW_REGISTER_PARTS_UNDER(pageArt("member_list"), "panelMc", MEMBER_PARTS);
+DW_REGISTER_PARTS_UNDER(pageArt("history"), "panelMc", HISTORY_PARTS);
+
+// What the crew client's registry holds for the hall: it closes the hall when the crew area closes.
+struct HallHandle : CrewScreen {
+  CrewHall* hall { nullptr };
+  void destroy() override {
+    if (hall) hall->destroy();
+  }
+};
+
+DisplayObjectPtr panelOf(const DisplayObjectPtr& root) {
+  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(root);
+  return holder ? holder->getChild<MovieClip>("panelMC") : nullptr;
+}
+
+// The hall opens from the crew village's hall building.
+[[maybe_unused]] const bool registered =
+    (CrewVillage::addCovering(std::string(CrewHall::NAME),
+                              [](CrewVillage& village, const DisplayObjectPtr& root) {
+                                auto& host = AppManager::getInstance().main;
+                                auto hall = std::make_shared<CrewHall>(host, village, root);
+                                host.loader()->addChild(hall);
+                              }),
+     true);
 
 constexpr const char* IDLE = "idle";
 constexpr const char* SHOW = "show";
@@ -47,10 +153,7 @@ constexpr Building BUILDINGS[] = { { "teahouse", "teahouseBtn", "tea_house" },
                                    { "bathhouse", "bathhouseBtn", "bath_house" },
                                    { "training", "trainingBtn", "training_centre" } };
 
-constexpr std::string_view TABS[][2] = { { "profileBtn", "profile" },
-                                         { "announcementBtn", "announcement" },
-                                         { "memberListBtn", "member" },
-                                         { "logBtn", "history" } };
+constexpr std::string_view REFRESH_FAILED = "Unable to the refresh data";
 
 std::string whole(const Value& v) {
   const double n = platform::toNumber(v);
@@ -58,10 +161,6 @@ std::string whole(const Value& v) {
 }
 
 std::string shown(const Value& v) { return v.is_null() ? "" : platform::toString(v); }
-
-std::string errorOf(const service::Result& result) {
-  return platform::toString(service::field(result, "errorMessage"));
-}
 
 // A row's texts, written again whenever the row changes frame (a frame may bring fields of its own).
 void fillMember(const std::shared_ptr<MovieClip>& row, const Value& m) {
@@ -79,19 +178,6 @@ void fillRequest(const std::shared_ptr<MovieClip>& row, const Value& r) {
   Screen::text(row, "idTxt", whole(platform::at(r, "char_id")));
   Screen::text(row, "NameTxt", shown(platform::at(r, "name")));
   Screen::text(row, "lvTxt", whole(platform::at(r, "level")));
-}
-
-// What the crew client's registry holds for the hall: it closes the hall when the crew area closes.
-struct HallHandle : CrewScreen {
-  CrewHall* hall { nullptr };
-  void destroy() override {
-    if (hall) hall->destroy();
-  }
-};
-
-DisplayObjectPtr panelOf(const DisplayObjectPtr& root) {
-  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(root);
-  return holder ? holder->getChild<MovieClip>("panelMC") : nullptr;
 }
 
 }  // namespace
@@ -154,6 +240,10 @@ void CrewHall::idle(std::string_view popup) {
   if (auto c = clip(popup)) c->gotoAndStop(IDLE);
 }
 
+Wiring& CrewHall::popup(std::string_view popup) { return m_popups.fresh(popup); }
+
+Wiring* CrewHall::opened(std::string_view popup) const { return m_popups.find(popup); }
+
 // The hall's questions lie over the hall, not in the tab's controls that a tab change replaces; the leaving question
 // lies on the screen host.
 void CrewHall::ask(std::string_view question, std::function<void()> onYes, bool onHost) {
@@ -162,12 +252,6 @@ void CrewHall::ask(std::string_view question, std::function<void()> onYes, bool 
     shell().loader()->addChild(confirmation());
   else
     addChild(confirmation());
-}
-
-bool CrewHall::refused(const service::Result& result, std::string_view prefix) {
-  if (!service::has(result, "errorMessage")) return false;
-  shell().getNotice(std::string(prefix) + errorOf(result));
-  return true;
 }
 
 // --- tabs ----------------------------------------------------------------------------------------------------------
@@ -183,104 +267,104 @@ void CrewHall::showTab(std::string_view tab) {
     initHistory();
 }
 
-void CrewHall::goTo(std::string_view label, std::string_view button) {
-  if (m_panel) m_panel->gotoAndStop(label);
-  for (const auto& [name, tab] : TABS) {
-    auto b = childAt(name);
-    if (!b) continue;
-    events().removeListener(b.get(), EventHandler::CLICK);
-    const std::string target(tab);
-    wire(b, [this, target] { showTab(target); });
-    if (auto c = std::dynamic_pointer_cast<MovieClip>(b)) c->gotoAndStop(name == button ? "select" : "unselect");
+// The tab's frame, its page made anew (its parts and its wiring, the popups' with it) and the tab buttons marked.
+void CrewHall::goTo(std::string_view tab) {
+  const Tab* chosen = &TABS[0];
+  for (const Tab& t : TABS)
+    if (t.name == tab) chosen = &t;
+  m_tab = std::string(chosen->name);
+  if (m_panel) m_panel->gotoAndStop(chosen->label);
+  m_popups.clear();
+  m_page =
+      std::make_unique<Page>(*this, childAt(""), chosen->parts, std::string(NAME) + " " + std::string(chosen->label));
+  for (const Tab& t : TABS) {
+    auto button = tabPart<MovieClip>(t.button);
+    m_page->wire(button, [this, name = t.name] { showTab(name); });
+    button->gotoAndStop(t.button == chosen->button ? "select" : "unselect");
   }
-  if (auto closeBtn = childAt("closeBtn")) {
-    events().removeListener(closeBtn.get(), EventHandler::CLICK);
-    wire(closeBtn, [this] { close(); });
-  }
+  m_page->wire(tabPart("closeBtn"), [this] { close(); });
 }
 
 void CrewHall::initProfile() {
-  m_tab = "profile";
-  goTo("profile", "profileBtn");
+  goTo("profile");
   for (const char* popup : PROFILE_POPUPS) idle(popup);
-  text("nameTxt", shown(platform::at(crew_data, "name")));
-  text("idTxt", whole(platform::at(crew_data, "id")));
-  text("masterNameTxt",
-       "[" + whole(platform::at(crew_data, "master_id")) + "] " + shown(platform::at(crew_data, "master_name")));
+  tabPart<TextField>("nameTxt")->setText(shown(platform::at(crew_data, "name")));
+  tabPart<TextField>("idTxt")->setText(whole(platform::at(crew_data, "id")));
+  tabPart<TextField>("masterNameTxt")
+      ->setText("[" + whole(platform::at(crew_data, "master_id")) + "] " +
+                shown(platform::at(crew_data, "master_name")));
   const bool noElder = platform::toNumber(platform::at(crew_data, "elder_id")) == 0 ||
                        !std::isfinite(platform::toNumber(platform::at(crew_data, "elder_id")));
-  text("elderNameTxt", noElder ? "-"
-                               : "[" + whole(platform::at(crew_data, "elder_id")) + "] " +
-                                     shown(platform::at(crew_data, "elder_name")));
-  text("memberTxt", whole(platform::at(crew_data, "members")) + "/" + whole(platform::at(crew_data, "max_members")));
-  text("goldTxt", whole(platform::at(crew_data, "golds")));
-  text("tokenTxt", whole(platform::at(crew_data, "tokens")));
+  tabPart<TextField>("elderNameTxt")
+      ->setText(noElder ? "-"
+                        : "[" + whole(platform::at(crew_data, "elder_id")) + "] " +
+                              shown(platform::at(crew_data, "elder_name")));
+  tabPart<TextField>("memberTxt")
+      ->setText(whole(platform::at(crew_data, "members")) + "/" + whole(platform::at(crew_data, "max_members")));
+  tabPart<TextField>("goldTxt")->setText(whole(platform::at(crew_data, "golds")));
+  tabPart<TextField>("tokenTxt")->setText(whole(platform::at(crew_data, "tokens")));
   auto v = village();
   const Value buildings = v ? v->buildingData : Value::object();
   for (const Building& b : BUILDINGS) {
+    const std::string stem = b.stem;
     const int level = std::clamp(static_cast<int>(platform::toNumber(platform::at(crew_data, b.field))), 0, 3);
-    if (auto picture = clip(std::string(b.stem) + "Mc")) picture->gotoAndStop("level_" + std::to_string(level));
-    text(std::string(b.stem) + "Lv", "[Level " + std::to_string(level) + "]");
+    tabPart<MovieClip>(stem + "Mc")->gotoAndStop("level_" + std::to_string(level));
+    tabPart<TextField>(stem + "Lv")->setText("[Level " + std::to_string(level) + "]");
     const Value& row = platform::at(buildings, b.key);
     const Value& amounts = platform::at(row, "amount");
     const std::string amount = amounts.is_array() && static_cast<size_t>(level) < amounts.size()
                                    ? shown(amounts[static_cast<size_t>(level)])
                                    : "";
-    text(std::string(b.stem) + "Des", "+" + amount + shown(platform::at(row, "description")));
+    tabPart<TextField>(stem + "Des")->setText("+" + amount + shown(platform::at(row, "description")));
   }
-  for (const char* button : { "dismissBtn", "managementBtn", "inviteBtn" }) show(button, leader());
-  show("quitBtn", !leader());
-  if (auto detail = clip("detailMC"))
-    m_rewardPages =
-        std::make_unique<CrewRewardPages>(*this, detail, v ? v->tokenPoolData : Value(), v ? v->rewardData : Value());
-  wire(childAt("rewardBtn"), [this] {
+  for (const char* button : { "dismissBtn", "managementBtn", "inviteBtn" }) tabPart(button)->setVisible(leader());
+  tabPart("quitBtn")->setVisible(!leader());
+  m_rewardPages = std::make_unique<CrewRewardPages>(*this, tabPart<MovieClip>("detailMC"),
+                                                    v ? v->tokenPoolData : Value(), v ? v->rewardData : Value());
+  m_page->wire(tabPart("rewardBtn"), [this] {
     if (m_rewardPages) m_rewardPages->showRewardDamageRank();
   });
-  wire(childAt("faqBtn"), [this] { showDamageBonusFaq(); });
-  wire(childAt("inviteBtn"), [this] { openRecruit(); });
-  wire(childAt("managementBtn"), [this] { openManagement(); });
-  wire(childAt("donateGoldBtn"), [this] { openDonate(true); });
-  wire(childAt("donateTokenBtn"), [this] { openDonate(false); });
-  wire(childAt("quitBtn"), [this] { openQuit(); });
-  wire(childAt("dismissBtn"), [this] { openQuit(); });
+  m_page->wire(tabPart("faqBtn"), [this] { showDamageBonusFaq(); });
+  m_page->wire(tabPart("inviteBtn"), [this] { openRecruit(); });
+  m_page->wire(tabPart("managementBtn"), [this] { openManagement(); });
+  m_page->wire(tabPart("donateGoldBtn"), [this] { openDonate(true); });
+  m_page->wire(tabPart("donateTokenBtn"), [this] { openDonate(false); });
+  m_page->wire(tabPart("quitBtn"), [this] { openQuit(); });
+  m_page->wire(tabPart("dismissBtn"), [this] { openQuit(); });
 }
 
 void CrewHall::initAnnouncement() {
-  m_tab = "announcement";
-  goTo("announcement", "announcementBtn");
-  show("saveBtn", false);
-  auto field = std::dynamic_pointer_cast<TextField>(childAt("announcementTxt"));
-  if (!field) return;
+  goTo("announcement");
+  auto field = tabPart<TextField>("announcementTxt");
+  tabPart("saveBtn")->setVisible(false);
   field->setText(shown(platform::at(crew_data, "announcement")));
   field->setType(TextField::Type::Dynamic);
   field->setSelectable(true);
   if (!leader()) return;
   field->setType(TextField::Type::Input);
-  show("saveBtn", true);
-  wire(childAt("saveBtn"), [this] { saveAnnouncement(); });
+  tabPart("saveBtn")->setVisible(true);
+  m_page->wire(tabPart("saveBtn"), [this] { saveAnnouncement(); });
 }
 
 // --- refresh and closing -------------------------------------------------------------------------------------------
 
 void CrewHall::refreshData() {
-  Crew::instance().getCrewData(guard([this](const service::Result& r, const service::Error& e) {
-    cover(false);
-    const Typed<crew::Records> records = crew::readCrewData(r);
-    if (records) {
-      Character::crew_data = crew_data = records->crew;
-      Character::crew_char_data = char_data = records->member;
-      if (auto v = village()) {
-        v->crew_data = crew_data;
-        v->char_data = char_data;
-      }
-      return showTab(m_tab);
-    }
-    if (e) {
-      shell().showMessage("Unable to the refresh data");
-      return closeWithVillage();
-    }
-    if (!records.refusal().empty()) shell().showMessage(records.refusal());
-  }));
+  serve(Crew::request(&Crew::getCrewData),
+        [this](const service::Result& r) {
+          const Typed<crew::Records> records = CrewVillage::keepRecords(shell(), r);
+          if (!records) return;
+          crew_data = records->crew;
+          char_data = records->member;
+          if (auto v = village()) {
+            v->crew_data = crew_data;
+            v->char_data = char_data;
+          }
+          showTab(m_tab);
+        },
+        { .cover = false, .faulted = [this](const service::Error&) {
+           shell().showMessage(REFRESH_FAILED);
+           closeWithVillage();
+         } });
 }
 
 void CrewHall::close() {
@@ -300,19 +384,14 @@ void CrewHall::closeWithVillage() {
 // --- members -------------------------------------------------------------------------------------------------------
 
 void CrewHall::initMember() {
-  m_tab = "member";
-  goTo("member_list", "memberListBtn");
+  goTo("member");
   idle("recruitMc");
-  cover(true);
-  Crew::instance().getMembersInfo(guard([this](const service::Result& r, const service::Error&) { onMembers(r); }));
+  serve(Crew::request(&Crew::getMembersInfo), [this](const service::Result& r) { onMembers(r); },
+        { .prefix = "Error: ", .needs = "members" });
 }
 
 void CrewHall::onMembers(const service::Result& result) {
-  cover(false);
-  if (!service::has(result, "members")) {
-    if (refused(result, "Error: ")) return;
-    return shell().getError(Value("unknown error"));
-  }
+  if (m_tab != "member") return;
   const Typed<Value> list = service::readEntries(*result, "members", MOST_ROWS, [](Figures& g) {
     g.get("char_id", range::id);
     g.get("stamina", crew::range::stamina, 0);
@@ -324,48 +403,46 @@ void CrewHall::onMembers(const service::Result& result) {
   if (!list) return shell().showMessage(list.refusal());
   // A fresh list: the member chosen on the one before (perhaps kicked since) goes with it.
   m_members.reset(*list);
-  text("totalMemberTxt", std::to_string(m_members.size()) + "/" + whole(platform::at(crew_data, "max_members")));
-  wire(childAt("prevPageBtn"), [this] {
+  tabPart<TextField>("totalMemberTxt")
+      ->setText(std::to_string(m_members.size()) + "/" + whole(platform::at(crew_data, "max_members")));
+  m_page->wire(tabPart("prevPageBtn"), [this] {
     m_members.previous();
     drawMembers();
   });
-  wire(childAt("nextPageBtn"), [this] {
+  m_page->wire(tabPart("nextPageBtn"), [this] {
     m_members.next();
     drawMembers();
   });
-  wire(childAt("removeBtn"), [this] { kick(); });
-  wire(childAt("promoteBtn"), [this] { makeMaster(); });
-  wire(childAt("promoteElderBtn"), [this] { makeElder(); });
-  show("removeBtn", leader());
-  show("promoteBtn", master());
-  show("promoteElderBtn", master());
+  m_page->wire(tabPart("removeBtn"), [this] { kick(); });
+  m_page->wire(tabPart("promoteBtn"), [this] { makeMaster(); });
+  m_page->wire(tabPart("promoteElderBtn"), [this] { makeElder(); });
+  tabPart("removeBtn")->setVisible(leader());
+  tabPart("promoteBtn")->setVisible(master());
+  tabPart("promoteElderBtn")->setVisible(master());
   drawMembers();
 }
 
 void CrewHall::drawMembers() {
   for (int row = 0; row < MEMBER_ROWS; ++row) {
-    auto c = clip("member_" + std::to_string(row));
-    if (!c) continue;
+    auto c = tabPart<MovieClip>("member_" + std::to_string(row));
     c->setVisible(false);
     c->gotoAndStop(IDLE);
     const Value* member = m_members.at(row);
     if (!member) continue;
     c->setVisible(true);
     fillMember(c, *member);
-    wire(c, [this, row] { selectMember(row); });
+    m_page->wire(c, [this, row] { selectMember(row); });
   }
-  text("pageTxt", m_members.label("/"));
+  tabPart<TextField>("pageTxt")->setText(m_members.label("/"));
 }
 
 void CrewHall::selectMember(int row) {
   const Value* member = m_members.at(row);
   if (!member) return;
-  for (int r = 0; r < MEMBER_ROWS; ++r)
-    if (auto c = clip("member_" + std::to_string(r))) c->gotoAndStop(IDLE);
-  if (auto c = clip("member_" + std::to_string(row))) {
-    c->gotoAndStop("selected");
-    fillMember(c, *member);
-  }
+  for (int r = 0; r < MEMBER_ROWS; ++r) tabPart<MovieClip>("member_" + std::to_string(r))->gotoAndStop(IDLE);
+  auto chosen = tabPart<MovieClip>("member_" + std::to_string(row));
+  chosen->gotoAndStop("selected");
+  fillMember(chosen, *member);
   m_members.choose(row);
 }
 
@@ -373,15 +450,13 @@ void CrewHall::kick() {
   if (m_members.chosenNumber() < 1) return shell().getNotice("Please select a member to kick");
   const int64_t charId = m_members.chosenNumber();
   ask("Are you sure that you want to kick this member from your crew?", [this, charId] {
-    cover(true);
-    Crew::instance().kickMember(Value(charId), guard([this](const service::Result& r, const service::Error& e) {
-                                  cover(false);
-                                  if (refused(r)) return;
-                                  // Not carried out when the request never arrived: nothing changes.
-                                  if (e) return shell().getError(Value("unknown error"));
-                                  shell().showMessage("Member has been kicked");
-                                  refreshData();
-                                }));
+    // Not carried out when the request never arrived: nothing changes.
+    serve(Crew::request(&Crew::kickMember, Value(charId)),
+          [this](const service::Result&) {
+            shell().showMessage("Member has been kicked");
+            refreshData();
+          },
+          { .single = true });
   });
 }
 
@@ -389,14 +464,12 @@ void CrewHall::makeMaster() {
   if (m_members.chosenNumber() < 1) return shell().getNotice("Please select a member to promote");
   const int64_t charId = m_members.chosenNumber();
   ask("Are you sure that you want to promote this member as Crew Master?", [this, charId] {
-    cover(true);
-    Crew::instance().changeCrewMaster(Value(charId), guard([this](const service::Result& r, const service::Error& e) {
-                                        cover(false);
-                                        if (refused(r)) return;
-                                        if (e) return shell().getError(Value("unknown error"));
-                                        shell().getNotice("Member has been promoted to Crew Master");
-                                        closeWithVillage();
-                                      }));
+    serve(Crew::request(&Crew::changeCrewMaster, Value(charId)),
+          [this](const service::Result&) {
+            shell().getNotice("Member has been promoted to Crew Master");
+            closeWithVillage();
+          },
+          { .single = true });
   });
 }
 
@@ -404,34 +477,29 @@ void CrewHall::makeElder() {
   if (m_members.chosenNumber() < 1) return shell().getNotice("Please select a member to promote to elder");
   const int64_t charId = m_members.chosenNumber();
   ask("Are you sure that you want to promote this member as Crew Elder?", [this, charId] {
-    cover(true);
-    Crew::instance().promoteElder(Value(charId), guard([this](const service::Result& r, const service::Error& e) {
-                                    cover(false);
-                                    if (refused(r)) return;
-                                    if (e) return shell().getError(Value("unknown error"));
-                                    shell().getNotice("Member has been promoted to Crew Elder");
-                                    close();
-                                  }));
+    serve(Crew::request(&Crew::promoteElder, Value(charId)),
+          [this](const service::Result&) {
+            shell().getNotice("Member has been promoted to Crew Elder");
+            close();
+          },
+          { .single = true });
   });
 }
 
 // --- management: member slots and the rename -----------------------------------------------------------------------
 
 void CrewHall::openManagement() {
-  auto popup = clip("managementMc");
-  if (!popup) return;
-  popup->gotoAndStop(SHOW);
+  tabPart<MovieClip>("managementMc")->gotoAndStop(SHOW);
   show("managementMc.panelMc.crewRenameMC", false);
   show("managementMc.panelMc.btn_renameCrew", master());
-  wire(childAt("managementMc.panelMc.btn_increaseMember"), [this] { openIncreaseMember(); });
-  wire(childAt("managementMc.panelMc.btn_renameCrew"), [this] { openRename(); });
-  wire(childAt("managementMc.panelMc.btn_close"), [this] { idle("managementMc"); });
+  Wiring& wiring = popup("managementMc");
+  wiring.wire(childAt("managementMc.panelMc.btn_increaseMember"), [this] { openIncreaseMember(); });
+  wiring.wire(childAt("managementMc.panelMc.btn_renameCrew"), [this] { openRename(); });
+  wiring.wire(childAt("managementMc.panelMc.btn_close"), [this] { idle("managementMc"); });
 }
 
 void CrewHall::openIncreaseMember() {
-  auto popup = clip("addMemberMc");
-  if (!popup) return;
-  popup->gotoAndStop(SHOW);
+  tabPart<MovieClip>("addMemberMc")->gotoAndStop(SHOW);
   const double current = platform::toNumber(platform::at(crew_data, "max_members"));
   const SlotOffer offer = slotOffer(std::isfinite(current) ? static_cast<int64_t>(current) : 0);
   const std::string in = "addMemberMc.panelMc.";
@@ -440,27 +508,22 @@ void CrewHall::openIncreaseMember() {
   text(in + "txt_YourToken", whole(platform::at(crew_data, "tokens")));
   // At the most slots there is nothing left to buy.
   show(in + "btn_BuyMemberSlot", offer.buy);
-  wire(childAt(in + "getMoreBtn"), [this] { shell().loadPanel("Panels.Recharge"); });
-  wire(childAt(in + "btn_BuyMemberSlot"), [this] { buySlots(); });
-  wire(childAt(in + "closeBtn"), [this, in] {
-    for (const char* b : { "closeBtn", "getMoreBtn", "btn_BuyMemberSlot" })
-      if (auto button = childAt(in + b)) events().removeListener(button.get(), EventHandler::CLICK);
-    idle("addMemberMc");
-  });
+  Wiring& wiring = popup("addMemberMc");
+  wiring.wire(childAt(in + "getMoreBtn"), [this] { shell().loadPanel("Panels.Recharge"); });
+  wiring.wire(childAt(in + "btn_BuyMemberSlot"), [this] { buySlots(); });
+  wiring.wire(childAt(in + "closeBtn"), [this] { idle("addMemberMc"); });
 }
 
 void CrewHall::buySlots() {
-  cover(true);
-  Crew::instance().increaseMaxMembers(guard([this](const service::Result& r, const service::Error& e) {
-    cover(false);
-    if (refused(r)) return;
-    if (e) return shell().getError(Value("unknown error"));
-    if (!service::has(r, "max_members")) return;
-    const Typed<int64_t> limit = Reply(*r).read([](Figures& f) { return f.get("max_members", range::count); });
-    if (!limit) return shell().showMessage(limit.refusal());
-    shell().giveMessage("You've successfuly upgrade max member to " + std::to_string(*limit));
-    refreshData();
-  }));
+  serve(Crew::request(&Crew::increaseMaxMembers),
+        [this](const service::Result& r) {
+          if (!service::has(r, "max_members")) return;
+          const Typed<int64_t> limit = Reply(*r).read([](Figures& f) { return f.get("max_members", range::count); });
+          if (!limit) return shell().showMessage(limit.refusal());
+          shell().giveMessage("You've successfuly upgrade max member to " + std::to_string(*limit));
+          refreshData();
+        },
+        { .single = true });
 }
 
 void CrewHall::openRename() {
@@ -469,8 +532,9 @@ void CrewHall::openRename() {
   text(box + "warningTxt", "Attention:\n- Rename Crew Cost " + std::to_string(Character::crew_rename_cost) +
                                " Tokens\n- Rename Crew Will Cost Crew Tokens\n- 30 Days Cooldown After Rename\n- Crew "
                                "Rename is Closed 7 Days Before Final Day");
-  wire(childAt(box + "btn_confirm"), [this] { confirmRename(); });
-  wire(childAt(box + "btn_close"), [this, box] {
+  Wiring& wiring = popup("crewRenameMC");
+  wiring.wire(childAt(box + "btn_confirm"), [this] { confirmRename(); });
+  wiring.wire(childAt(box + "btn_close"), [this, box] {
     text(box + "nameTxt", "");
     show("managementMc.panelMc.crewRenameMC", false);
   });
@@ -481,53 +545,42 @@ void CrewHall::confirmRename() {
   auto field = std::dynamic_pointer_cast<TextField>(childAt(box + "nameTxt"));
   const std::string name = field ? field->text() : "";
   ask("Are you sure that you want to change your crew name to " + name + " ?", [this, name, box] {
-    cover(true);
-    Crew::instance().renameCrew(name, guard([this, box](const service::Result& r, const service::Error& e) {
-                                  cover(false);
-                                  if (e) return shell().getError(Value("unknown error"));
-                                  if (!r || !r->is_object()) {
-                                    shell().showMessage("Crew Name Successfully Renamed!");
-                                    text(box + "nameTxt", "");
-                                    show("managementMc.panelMc.crewRenameMC", false);
-                                    return refreshData();
-                                  }
-                                  if (refused(r)) return;
-                                  shell().getNotice("Failed to rename crew. Please try again later");
-                                }));
+    serve(Crew::request(&Crew::renameCrew, name),
+          [this, box](const service::Result& r) {
+            // The service answers a rename with an empty body.
+            if (r->is_object()) return shell().getNotice("Failed to rename crew. Please try again later");
+            shell().showMessage("Crew Name Successfully Renamed!");
+            text(box + "nameTxt", "");
+            show("managementMc.panelMc.crewRenameMC", false);
+            refreshData();
+          },
+          { .single = true });
   });
 }
 
 void CrewHall::saveAnnouncement() {
-  auto field = std::dynamic_pointer_cast<TextField>(childAt("announcementTxt"));
-  const std::string typed = field ? field->text() : "";
-  cover(true);
-  Crew::instance().updateAnnouncement(typed, guard([this, typed](const service::Result& r, const service::Error& e) {
-                                        cover(false);
-                                        if (refused(r)) return;
-                                        if (e) return shell().getError(Value("unknown error"));
-                                        crew_data["announcement"] = typed;
-                                        Character::crew_data["announcement"] = typed;
-                                        if (auto f = std::dynamic_pointer_cast<TextField>(childAt("announcementTxt")))
-                                          f->setText(typed);
-                                        shell().showMessage("Announcement has been updated!");
-                                        refreshData();
-                                      }));
+  auto field = tabPart<TextField>("announcementTxt");
+  const std::string typed = field->text();
+  serve(Crew::request(&Crew::updateAnnouncement, typed),
+        [this, typed](const service::Result&) {
+          crew_data["announcement"] = typed;
+          Character::crew_data["announcement"] = typed;
+          if (m_tab == "announcement") tabPart<TextField>("announcementTxt")->setText(typed);
+          shell().showMessage("Announcement has been updated!");
+          refreshData();
+        },
+        { .single = true });
 }
 
 // --- leaving -------------------------------------------------------------------------------------------------------
 
 void CrewHall::openQuit() {
-  auto box = clip("quitMC");
-  if (!box) return;
-  box->gotoAndStop(SHOW);
+  tabPart<MovieClip>("quitMC")->gotoAndStop(SHOW);
   text("quitMC.titleTxt", master() ? "Type DISBAND to Confirm" : "Type QUIT to Confirm");
   text("quitMC.warningTxt", "Attention:\n- Must Type in Upper Case\n- Can't Quit/Disband Crew on Final Day");
-  wire(childAt("quitMC.btn_confirm"), [this] { confirmQuit(); });
-  wire(childAt("quitMC.btn_close"), [this] {
-    for (const char* b : { "quitMC.btn_close", "quitMC.btn_confirm" })
-      if (auto button = childAt(b)) events().removeListener(button.get(), EventHandler::CLICK);
-    idle("quitMC");
-  });
+  Wiring& wiring = popup("quitMC");
+  wiring.wire(childAt("quitMC.btn_confirm"), [this] { confirmQuit(); });
+  wiring.wire(childAt("quitMC.btn_close"), [this] { idle("quitMC"); });
 }
 
 void CrewHall::confirmQuit() {
@@ -538,16 +591,14 @@ void CrewHall::confirmQuit() {
       disband ? "Are you sure that you want to disband this crew?"
               : "Are you sure that you want to quit from your crew?",
       [this] {
-        cover(true);
-        Crew::instance().quitFromCrew(guard([this](const service::Result& r, const service::Error& e) {
-          cover(false);
-          if (refused(r, "Error: ")) return;
-          // A request that never arrived left the player in the crew, signed in.
-          if (e) return shell().getError(Value("unknown error"));
-          auto self = shared_from_this();
-          if (auto* client = Crew::current()) client->destroy();
-          closeWithVillage();
-        }));
+        // A request that never arrived left the player in the crew, signed in.
+        serve(Crew::request(&Crew::quitFromCrew),
+              [this](const service::Result&) {
+                auto self = shared_from_this();
+                if (auto* client = Crew::current()) client->destroy();
+                closeWithVillage();
+              },
+              { .prefix = "Error: ", .single = true });
       },
       true);
 }
@@ -555,44 +606,36 @@ void CrewHall::confirmQuit() {
 // --- the recruit popup: invitations and join requests --------------------------------------------------------------
 
 void CrewHall::openRecruit() {
-  auto popup = clip("recruitMc");
-  if (!popup) return;
-  popup->gotoAndStop(SHOW);
+  tabPart<MovieClip>("recruitMc")->gotoAndStop(SHOW);
   if (auto field = std::dynamic_pointer_cast<TextField>(childAt("recruitMc.panelMc.charIdTxt")))
     field->setRestrict("0-9");
-  wire(childAt("recruitMc.panelMc.closeBtn"), [this] { idle("recruitMc"); });
-  wire(childAt("recruitMc.panelMc.btn_requestlist"), [this] { openRequests(); });
-  wire(childAt("recruitMc.panelMc.inviteBtn"), [this] { invite(); });
+  Wiring& wiring = popup("recruitMc");
+  wiring.wire(childAt("recruitMc.panelMc.closeBtn"), [this] { idle("recruitMc"); });
+  wiring.wire(childAt("recruitMc.panelMc.btn_requestlist"), [this] { openRequests(); });
+  wiring.wire(childAt("recruitMc.panelMc.inviteBtn"), [this] { invite(); });
 }
 
 void CrewHall::invite() {
   auto field = std::dynamic_pointer_cast<TextField>(childAt("recruitMc.panelMc.charIdTxt"));
   const std::string id = field ? field->text() : "";
   if (id.empty()) return shell().getNotice("Char ID can't be empty!");
-  Crew::instance().inviteCharacter(Value(id), guard([this](const service::Result& r, const service::Error&) {
-                                     if (!r || !r->is_object()) return;
-                                     if (platform::getString(*r, "status") == "ok")
-                                       shell().giveMessage("invitation has been sent");
-                                     if (service::has(r, "errorMessage"))
-                                       shell().getNotice("Unable to send invitation.\n" + errorOf(r));
-                                   }));
+  serve(Crew::request(&Crew::inviteCharacter, Value(id)),
+        [this](const service::Result& r) {
+          if (r->is_object() && platform::getString(*r, "status") == "ok")
+            shell().giveMessage("invitation has been sent");
+        },
+        { .cover = false, .prefix = "Unable to send invitation.\n", .single = true });
 }
 
 void CrewHall::openRequests() {
-  auto popup = clip("recruitMc");
-  if (!popup) return;
-  popup->gotoAndStop("accept_request_list");
-  wire(childAt("recruitMc.panelMc.closeBtn"), [this] { idle("recruitMc"); });
-  cover(true);
-  Crew::instance().getMemberRequests(guard([this](const service::Result& r, const service::Error&) { onRequests(r); }));
+  tabPart<MovieClip>("recruitMc")->gotoAndStop("accept_request_list");
+  Wiring& wiring = popup("recruitMc");
+  wiring.wire(childAt("recruitMc.panelMc.closeBtn"), [this] { idle("recruitMc"); });
+  serve(Crew::request(&Crew::getMemberRequests), [this](const service::Result& r) { onRequests(r); },
+        { .prefix = "Error: ", .needs = "requests" });
 }
 
 void CrewHall::onRequests(const service::Result& result) {
-  cover(false);
-  if (!service::has(result, "requests")) {
-    if (refused(result, "Error: ")) return;
-    return shell().getError(Value("unknown error"));
-  }
   const Typed<Value> list = Reply(*result).read([](Figures& f) {
     Value out = Value::array();
     for (const Value& request : f.list("requests", MOST_ROWS)) {
@@ -605,24 +648,27 @@ void CrewHall::onRequests(const service::Result& result) {
     return out;
   });
   if (!list) return shell().showMessage(list.refusal());
+  Wiring* wiring = opened("recruitMc");
+  if (!wiring) return;
   m_requests.reset(*list);
   const std::string in = "recruitMc.panelMc.";
-  wire(childAt(in + "prevPageBtn"), [this] {
+  wiring->wire(childAt(in + "prevPageBtn"), [this] {
     m_requests.previous();
     drawRequests();
   });
-  wire(childAt(in + "nextPageBtn"), [this] {
+  wiring->wire(childAt(in + "nextPageBtn"), [this] {
     m_requests.next();
     drawRequests();
   });
-  wire(childAt(in + "btn_accept"), [this] { answer(Answer::Accept); });
-  wire(childAt(in + "btn_reject"), [this] { answer(Answer::Reject); });
-  wire(childAt(in + "btn_rejectall"), [this] { answer(Answer::RejectAll); });
+  wiring->wire(childAt(in + "btn_accept"), [this] { answer(Answer::Accept); });
+  wiring->wire(childAt(in + "btn_reject"), [this] { answer(Answer::Reject); });
+  wiring->wire(childAt(in + "btn_rejectall"), [this] { answer(Answer::RejectAll); });
   drawRequests();
 }
 
 void CrewHall::drawRequests() {
   const std::string in = "recruitMc.panelMc.";
+  Wiring* wiring = opened("recruitMc");
   for (int row = 0; row < REQUEST_ROWS; ++row) {
     auto c = clip(in + "request_" + std::to_string(row));
     if (!c) continue;
@@ -632,7 +678,7 @@ void CrewHall::drawRequests() {
     if (!request) continue;
     c->setVisible(true);
     fillRequest(c, *request);
-    wire(c, [this, row] { selectRequest(row); });
+    if (wiring) wiring->wire(c, [this, row] { selectRequest(row); });
   }
   text(in + "pageTxt", m_requests.label("/"));
 }
@@ -661,43 +707,39 @@ void CrewHall::answer(Answer kind) {
                       : kind == Answer::Reject
                           ? Texts { "Member rejected", "Failed to reject the request. Please try again later" }
                           : Texts { "All Member rejected", "Failed to reject the request. Please try again later" };
-  auto reply = guard([this, texts](const service::Result& r, const service::Error&) {
-    cover(false);
-    if (service::has(r, "result")) {
-      shell().getNotice(texts.done);
-      m_requests.clear();
-      return openRequests();
-    }
-    if (refused(r, "Error: ")) return;
-    shell().getNotice(texts.failed);
-  });
-  cover(true);
-  if (kind == Answer::Accept)
-    Crew::instance().acceptMember(Value(m_requests.chosenNumber()), reply);
-  else if (kind == Answer::Reject)
-    Crew::instance().rejectMember(Value(m_requests.chosenNumber()), reply);
-  else
-    Crew::instance().rejectMembers(reply);
+  const Value chosen(m_requests.chosenNumber());
+  serve(kind == Answer::Accept   ? Crew::request(&Crew::acceptMember, chosen)
+        : kind == Answer::Reject ? Crew::request(&Crew::rejectMember, chosen)
+                                 : Crew::request(&Crew::rejectMembers),
+        [this, texts](const service::Result&) {
+          shell().getNotice(texts.done);
+          m_requests.clear();
+          // The list comes again while the popup still shows it.
+          if (opened("recruitMc")) openRequests();
+        },
+        { .prefix = "Error: ",
+          .needs = "result",
+          .faulted = [this, texts](const service::Error&) { shell().getNotice(texts.failed); },
+          .single = true });
 }
 
 // --- donations -----------------------------------------------------------------------------------------------------
 
 void CrewHall::openDonate(bool gold) {
   m_donateGold = gold;
-  const std::string popup = gold ? "donateMc" : "donateTokenMc";
-  auto c = clip(popup);
-  if (!c) return;
-  c->gotoAndStop(SHOW);
-  const std::string in = popup + ".panelMc.";
+  const std::string popupName = gold ? "donateMc" : "donateTokenMc";
+  tabPart<MovieClip>(popupName)->gotoAndStop(SHOW);
+  const std::string in = popupName + ".panelMc.";
   if (auto field = std::dynamic_pointer_cast<TextField>(childAt(in + "donateGoldTxt"))) field->setRestrict("0-9");
   text(in + "clanGoldTxt", whole(platform::at(crew_data, gold ? "golds" : "tokens")));
   text(in + "goldTxt",
        gold ? std::string(Character::character_gold.get()) : std::to_string(Character::account_tokens.get()));
-  wire(childAt(in + "closeBtn"), [this] {
+  Wiring& wiring = popup(popupName);
+  wiring.wire(childAt(in + "closeBtn"), [this] {
     idle("donateMc");
     idle("donateTokenMc");
   });
-  wire(childAt(in + "donateBtn"), [this] { donate(); });
+  wiring.wire(childAt(in + "donateBtn"), [this] { donate(); });
 }
 
 void CrewHall::donate() {
@@ -707,51 +749,45 @@ void CrewHall::donate() {
   const int64_t amount = ClanDonation::amountOf(field ? field->text() : "");
   if (amount < 1) return shell().getNotice("Amount need to be more than 0");
   const bool gold = m_donateGold;
-  cover(true);
-  auto reply = guard([this, gold](const service::Result& r, const service::Error& e) {
-    cover(false);
-    if (refused(r)) return;
-    if (e) return shell().getError(Value("unknown error"));
-    const char* key = gold ? "g" : "t";
-    if (service::has(r, key)) {
-      const Typed<int64_t> balance =
-          Reply(*r).read([&](Figures& f) { return f.get(key, gold ? range::balance : range::tokens); });
-      if (!balance) return shell().showMessage(balance.refusal());
-      if (gold)
-        Character::character_gold = std::to_string(*balance);
-      else
-        Character::account_tokens = static_cast<int32_t>(*balance);
-      shell().getNotice(gold ? "Golds has been donated!" : "Tokens has been donated!");
-      if (auto hud = Character::hud.lock()) hud->setBasicData();
-    }
-    idle("donateMc");
-    idle("donateTokenMc");
-    refreshData();
-  });
-  if (gold)
-    Crew::instance().donateGolds(Value(amount), reply);
-  else
-    Crew::instance().donateTokens(Value(amount), reply);
+  serve(Crew::request(gold ? &Crew::donateGolds : &Crew::donateTokens, Value(amount)),
+        [this, gold](const service::Result& r) {
+          const char* key = gold ? "g" : "t";
+          if (service::has(r, key)) {
+            const Typed<int64_t> balance =
+                Reply(*r).read([&](Figures& f) { return f.get(key, gold ? range::balance : range::tokens); });
+            if (!balance) return shell().showMessage(balance.refusal());
+            // A balance's write redraws the HUD.
+            if (gold)
+              Character::character_gold = std::to_string(*balance);
+            else
+              Character::account_tokens = static_cast<int32_t>(*balance);
+            shell().getNotice(gold ? "Golds has been donated!" : "Tokens has been donated!");
+          }
+          idle("donateMc");
+          idle("donateTokenMc");
+          refreshData();
+        },
+        { .single = true });
 }
 
 // --- history and the damage bonus list -----------------------------------------------------------------------------
 
 void CrewHall::initHistory() {
-  m_tab = "history";
-  goTo("history", "logBtn");
-  Crew::instance().getHistory(guard([this](const service::Result& r, const service::Error&) {
-    if (m_tab != "history") return;
-    const Value histories = service::has(r, "histories") ? service::field(r, "histories") : Value("");
-    if (auto field = std::dynamic_pointer_cast<TextField>(childAt("historyTxt")))
-      field->setHtmlText(HtmlText::allowSimpleMarkup(history::shown(histories)));
-  }));
-  wire(childAt("btn_prev"), [this] {
-    if (auto field = std::dynamic_pointer_cast<TextField>(childAt("historyTxt")))
-      field->setScrollV(field->scrollV() - HISTORY_LINES);
+  goTo("history");
+  serve(Crew::request(&Crew::getHistory),
+        [this](const service::Result& r) {
+          if (m_tab != "history") return;
+          const Value histories = service::has(r, "histories") ? service::field(r, "histories") : Value("");
+          tabPart<TextField>("historyTxt")->setHtmlText(HtmlText::allowSimpleMarkup(history::shown(histories)));
+        },
+        { .cover = false });
+  m_page->wire(tabPart("btn_prev"), [this] {
+    auto field = tabPart<TextField>("historyTxt");
+    field->setScrollV(field->scrollV() - HISTORY_LINES);
   });
-  wire(childAt("btn_next"), [this] {
-    if (auto field = std::dynamic_pointer_cast<TextField>(childAt("historyTxt")))
-      field->setScrollV(field->scrollV() + HISTORY_LINES);
+  m_page->wire(tabPart("btn_next"), [this] {
+    auto field = tabPart<TextField>("historyTxt");
+    field->setScrollV(field->scrollV() + HISTORY_LINES);
   });
 }
 
@@ -759,40 +795,25 @@ void CrewHall::showDamageBonusFaq() {
   auto v = village();
   const Value list = v ? v->damageBonusData : Value();
   if (!list.is_array() || list.empty()) return shell().showMessage("Coming Soon");
-  auto popup = clip("detailMC2");
-  if (!popup) return;
-  popup->gotoAndStop("damageBonus");
+  tabPart<MovieClip>("detailMC2")->gotoAndStop("damageBonus");
   for (size_t n = 1; n <= list.size(); ++n) {
     const Value& entry = list[n - 1];
     const double damage = platform::toNumber(platform::at(entry, "damage"));
     text("detailMC2.panelMC.dmg" + std::to_string(n), Util::formatNumberWithDot(std::isfinite(damage) ? damage : 0));
     text("detailMC2.panelMC.lbl_tot" + std::to_string(n), shown(platform::at(entry, "description")));
   }
-  auto closeBtn = childAt("detailMC2.panelMC.closeBtn");
-  wire(closeBtn, [this, closeBtn] {
-    if (closeBtn) events().removeListener(closeBtn.get(), EventHandler::CLICK);
-    idle("detailMC2");
-  });
+  popup("detailMC2").wire(childAt("detailMC2.panelMC.closeBtn"), [this] { idle("detailMC2"); });
 }
 
 // --- teardown ------------------------------------------------------------------------------------------------------
 
 void CrewHall::teardown() {
-  platform::Log::debug("DESTROY");
   if (auto handle = std::static_pointer_cast<HallHandle>(m_crewScreen)) handle->hall = nullptr;
   m_rewardPages.reset();
+  m_popups.clear();
+  m_page.reset();
   if (m_panel) m_panel->clearFrameScripts();
   GF::removeAllChild(art().get());
 }
-
-// The hall opens from the crew village's hall building.
-[[maybe_unused]] static const bool registered =
-    (CrewVillage::addCovering(std::string(CrewHall::NAME),
-                              [](CrewVillage& village, const DisplayObjectPtr& root) {
-                                auto& host = AppManager::getInstance().main;
-                                auto hall = std::make_shared<CrewHall>(host, village, root);
-                                host.loader()->addChild(hall);
-                              }),
-     true);
 
 }  // namespace dw

@@ -4,6 +4,9 @@
 // opening animation the art stops on a tab's frame ("profile", "announcement", "member_list", "history"); each tab's
 // controls sit in that frame's `panelMc`, so they are looked up anew whenever a tab is shown.
 //
+// The four tabs' pages each have a parts table of their own, resolved when the tab shows, and their wiring goes with
+// the page; a popup's controls come with its "show" frame, so each opening wires them anew.
+//
 // - Profile: the crew's figures and buildings; leaders (master and elder) see the recruit, management and disband
 //   buttons, everybody else the quit button. Donations of gold or tokens, the member slots and the rename (master),
 //   the recruit popup with the invitation and the join requests (8 a page), the season reward pages and the damage
@@ -16,6 +19,7 @@
 // the limit without a buy button. The hall closes with the village (through the crew client's screens).
 //
 // Art: fixtures/art/Crew.cpp (crewHall).
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +28,7 @@
 #include "net/CrewData.h"
 #include "platform/display/MovieClip.h"
 #include "shell/Screen.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
@@ -73,10 +78,18 @@ class CrewHall : public Screen {
   std::shared_ptr<CrewVillage> village() const;
   bool leader() const;
   bool master() const;
-  void goTo(std::string_view label, std::string_view button);
+  // Shows the tab's frame and makes its page.
+  void goTo(std::string_view tab);
+  // A part of the tab's page.
+  template <class T = platform::display::DisplayObject>
+  std::shared_ptr<T> tabPart(std::string_view name) const {
+    return m_page ? m_page->part<T>(name) : nullptr;
+  }
   void idle(std::string_view popup);
+  // The popup's wiring made anew for an opening, and the one of an open popup (null when the tab shown has none).
+  Wiring& popup(std::string_view popup);
+  Wiring* opened(std::string_view popup) const;
   void ask(std::string_view question, std::function<void()> onYes, bool onHost = false);
-  bool refused(const service::Result& result, std::string_view prefix = "");
   void closeWithVillage();
 
   void initProfile();
@@ -115,6 +128,8 @@ class CrewHall : public Screen {
   std::weak_ptr<CrewVillage> m_village;
   std::shared_ptr<platform::display::MovieClip> m_panel;
   std::string m_tab;
+  std::unique_ptr<Page> m_page;
+  Wirings m_popups { *this };
   bool m_opened { false };
   MemberPager m_members { MEMBER_ROWS }, m_requests { REQUEST_ROWS };
   bool m_donateGold { true };

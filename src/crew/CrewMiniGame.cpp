@@ -205,8 +205,21 @@ void CrewMiniGame::startGame() {
         inst->getChildByName("btnGo"),
         [this] {
           clip("popupTutorial")->gotoAndStop(1);
-          Crew::instance().startMiniGame(
-              guard([this](const std::optional<Value>& reply, const std::optional<std::string>&) { onStart(reply); }));
+          // A start that is refused or lost ends the game.
+          serve(Crew::request(&Crew::startMiniGame), [this](const service::Result& r) { onStart(r); },
+                { .cover = false,
+                  .needs = "c",
+                  .refused =
+                      [this](const service::Result& r) {
+                        shell().showMessage(service::refusal(r));
+                        backToCrewWar();
+                      },
+                  .faulted =
+                      [this](const service::Error&) {
+                        shell().showMessage(START_FAILED);
+                        backToCrewWar();
+                      },
+                  .single = true });
         },
         "Start");
   }
@@ -221,11 +234,10 @@ void CrewMiniGame::loadPanelContent(bool keepClicked) {
   text("heartBarMC.costLabel", "Cost");
   text("payPanel.costTxt", std::to_string(TimeFree));
   text("heartBarMC.costTxt", std::to_string(HeartFree));
-  for (const char* button : { "payPanel.confirmBtn", "heartBarMC.confirmBtn" })
-    events().removeListener(part(button).get(), EventHandler::CLICK);
-  wireButton(
+  Wiring& wiring = m_wirings.fresh("board");
+  wiring.wireButton(
       part("payPanel.confirmBtn"), [this] { buyTime(); }, "Buy");
-  wireButton(
+  wiring.wireButton(
       part("heartBarMC.confirmBtn"), [this] { buyHeart(); }, "Buy");
   if (m_currStage < 1) return;
   auto b = board();
@@ -238,8 +250,7 @@ void CrewMiniGame::loadPanelContent(bool keepClicked) {
     if (!c) continue;
     const bool kept = keepClicked && std::find(m_correctStep.begin(), clickedEnd, n) != clickedEnd;
     if (!kept) c->gotoAndStop("idle");
-    events().removeListener(c.get(), EventHandler::CLICK);
-    wire(c, [this, n] { onCell(n); });
+    wiring.wire(c, [this, n] { onCell(n); });
     std::weak_ptr<MovieClip> weak = c;
     auto rest = guard([weak] {
       if (auto self = weak.lock()) self->gotoAndStop(1);
@@ -256,19 +267,12 @@ void CrewMiniGame::loadPanelContent(bool keepClicked) {
 
 // --- the attempt ---------------------------------------------------------------------------------------------------
 
-void CrewMiniGame::onStart(const std::optional<Value>& reply) {
-  if (reply && reply->is_object() && platform::has(*reply, "c")) {
-    m_c = platform::at(*reply, "c");
-    m_ts = platform::at(*reply, "t");
-    clip("popupTutorial")->gotoAndPlay("exit");
-    updateHeart();
-    return changeStage();
-  }
-  if (reply && reply->is_object() && platform::has(*reply, "errorMessage"))
-    shell().showMessage(platform::toString(platform::at(*reply, "errorMessage")));
-  else
-    shell().showMessage(START_FAILED);
-  backToCrewWar();
+void CrewMiniGame::onStart(const service::Result& reply) {
+  m_c = platform::at(*reply, "c");
+  m_ts = platform::at(*reply, "t");
+  clip("popupTutorial")->gotoAndPlay("exit");
+  updateHeart();
+  changeStage();
 }
 
 void CrewMiniGame::changeStage() {
@@ -362,8 +366,7 @@ void CrewMiniGame::nextStage() {
                         text(view, "stageTxt", "Congratulations!");
                         if (auto logo = view ? view->getChild<MovieClip>("logo") : nullptr) logo->gotoAndStop(22);
                         if (auto next = view ? view->getChildByName("btnNext") : nullptr) {
-                          events().removeListener(next.get(), EventHandler::CLICK);
-                          wireButton(
+                          m_wirings.fresh("win").wireButton(
                               next,
                               [this] {
                                 clip("popupWin")->gotoAndPlay("exit");
@@ -381,19 +384,21 @@ void CrewMiniGame::finishGame(int result) {
   m_finished = true;
   m_isPlayed = false;
   m_countdown->stopTimer();
-  cover(true);
   const Value body = Crew::miniGameFinishBody(Value { { "c", m_c }, { "t", m_ts } }, result, platform::epochMs());
-  Crew::instance().finishMiniGame(
-      body, guard([this](const std::optional<Value>& reply, const std::optional<std::string>&) {
-        cover(false);
-        const Value& r = reply && reply->is_object() ? platform::at(*reply, "r") : Value();
-        const bool rewards = (r.is_array() && !r.empty()) || (r.is_string() && !r.get<std::string>().empty());
-        if (!rewards) return showLose();
-        if (const std::string refused = Character::addRewards(r); !refused.empty()) return shell().showMessage(refused);
-        shell().giveReward(1, r);
-        if (m_opener) m_opener();
-        backToCrewWar();
-      }));
+  // A finish answered without rewards, refused or lost is a game lost.
+  serve(Crew::request(&Crew::finishMiniGame, body),
+        [this](const service::Result& reply) {
+          const Value& r = reply->is_object() ? platform::at(*reply, "r") : Value();
+          const bool rewards = (r.is_array() && !r.empty()) || (r.is_string() && !r.get<std::string>().empty());
+          if (!rewards) return showLose();
+          if (const std::string refused = Character::addRewards(r); !refused.empty())
+            return shell().showMessage(refused);
+          shell().giveReward(1, r);
+          if (m_opener) m_opener();
+          backToCrewWar();
+        },
+        { .refused = [this](const service::Result&) { showLose(); },
+          .faulted = [this](const service::Error&) { showLose(); } });
 }
 
 void CrewMiniGame::showLose() {
@@ -404,8 +409,7 @@ void CrewMiniGame::showLose() {
                          text(view, "detailTxt", "Sorry, please try again.");
                          if (auto logo = view ? view->getChild<MovieClip>("logo") : nullptr) logo->gotoAndStop(22);
                          if (auto quit = view ? view->getChildByName("btnQuit") : nullptr) {
-                           events().removeListener(quit.get(), EventHandler::CLICK);
-                           wireButton(
+                           m_wirings.fresh("lose").wireButton(
                                quit, [this] { backToCrewWar(); }, "OK");
                          }
                          loadPanelContent();
@@ -417,45 +421,38 @@ void CrewMiniGame::showLose() {
 
 void CrewMiniGame::buyTime() {
   if (!m_isPlayed) return shell().showMessage(WAIT_START);
-  cover(true);
-  m_countdown->stopTimer();
-  Crew::instance().buyMiniGame(1, guard([this](const std::optional<Value>& reply, const std::optional<std::string>&) {
-                                 cover(false);
-                                 const bool paid = reply && reply->is_object() && platform::has(*reply, "t");
-                                 const Typed<int64_t> tokens =
-                                     paid ? Reply(*reply).read([](Figures& f) { return f.get("t", dw::range::tokens); })
-                                          : Typed<int64_t>(0);
-                                 if (paid && !tokens) shell().showMessage(tokens.refusal());
-                                 if (paid && tokens) {
-                                   Character::account_tokens = static_cast<int32_t>(*tokens);
-                                   m_energyRefillRemainTime += TIME_BOUGHT;
-                                 }
-                                 if (!m_isPlayed || m_finished) return;
-                                 startCountdown(m_energyRefillRemainTime);
-                                 if (paid && tokens) loadPanelContent(true);
-                               }));
+  buy(BUY_TIME);
 }
 
 void CrewMiniGame::buyHeart() {
   if (m_heartRemain >= HEARTS) return shell().showMessage(HEART_FULL);
   if (!m_isPlayed) return shell().showMessage(WAIT_START);
-  cover(true);
+  buy(BUY_HEART);
+}
+
+// Whatever the answer, the game goes on: a refused or lost purchase buys nothing. Time bought counts also once the
+// game is over; a heart only while it goes on.
+void CrewMiniGame::buy(int what) {
   m_countdown->stopTimer();
-  Crew::instance().buyMiniGame(2, guard([this](const std::optional<Value>& reply, const std::optional<std::string>&) {
-                                 cover(false);
-                                 const bool paid = reply && reply->is_object() && platform::has(*reply, "t");
-                                 const Typed<int64_t> tokens =
-                                     paid ? Reply(*reply).read([](Figures& f) { return f.get("t", dw::range::tokens); })
-                                          : Typed<int64_t>(0);
-                                 if (paid && !tokens) shell().showMessage(tokens.refusal());
-                                 if (!m_isPlayed || m_finished) return;
-                                 startCountdown(m_energyRefillRemainTime);
-                                 if (!paid || !tokens) return;
-                                 Character::account_tokens = static_cast<int32_t>(*tokens);
-                                 ++m_heartRemain;
-                                 updateHeart();
-                                 loadPanelContent(true);
-                               }));
+  const auto bought = [this, what](const service::Result& reply) {
+    const bool paid = service::has(reply, "t");
+    const Typed<int64_t> tokens =
+        paid ? Reply(*reply).read([](Figures& f) { return f.get("t", dw::range::tokens); }) : Typed<int64_t>(0);
+    if (paid && !tokens) shell().showMessage(tokens.refusal());
+    const bool got = paid && tokens, playing = m_isPlayed && !m_finished;
+    if (got && (what == BUY_TIME || playing)) Character::account_tokens = static_cast<int32_t>(*tokens);
+    if (got && what == BUY_TIME) m_energyRefillRemainTime += TIME_BOUGHT;
+    if (!playing) return;
+    startCountdown(m_energyRefillRemainTime);
+    if (!got) return;
+    if (what == BUY_HEART) {
+      ++m_heartRemain;
+      updateHeart();
+    }
+    loadPanelContent(true);
+  };
+  serve(Crew::request(&Crew::buyMiniGame, what), bought,
+        { .refused = bought, .faulted = [bought](const service::Error&) { bought(std::nullopt); }, .single = true });
 }
 
 // --- leaving -------------------------------------------------------------------------------------------------------
@@ -464,7 +461,6 @@ void CrewMiniGame::teardown() {
   m_countdown->stopTimer();
   if (m_opener) m_opener();
   m_opener = nullptr;
-  detail::redrawRegisteredHud();
   if (auto mc = panelMC()) GF::removeAllChild(mc.get());
 }
 

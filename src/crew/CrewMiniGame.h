@@ -19,6 +19,7 @@
 #include "platform/value/Value.h"
 #include "shell/PM_PRNG.h"
 #include "shell/Screen.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
@@ -115,6 +116,9 @@ class CrewMiniGame : public Screen {
   void showLose();
   void buyTime();
   void buyHeart();
+  // What the service sells in the game: more time, a heart.
+  static constexpr int BUY_TIME = 1, BUY_HEART = 2;
+  void buy(int what);
 
   Opener m_opener;
   std::unique_ptr<EnergyRefillSystem> m_countdown;
@@ -125,6 +129,8 @@ class CrewMiniGame : public Screen {
   int64_t m_energyRefillRemainTime { 0 };
   bool m_isPlayed { false }, m_finished { false };
   PM_PRNG m_random;
+  // The board's buttons and cells, wired anew with each stage, and the buttons of the win and lose popups.
+  Wirings m_wirings { *this };
 };
 
 }  // namespace dw

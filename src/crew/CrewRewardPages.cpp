@@ -56,14 +56,16 @@ std::shared_ptr<DisplayObjectContainer> CrewRewardPages::panel() const {
   return m_detail ? m_detail->getChild<DisplayObjectContainer>("panelMC") : nullptr;
 }
 
+void CrewRewardPages::newPage() {
+  m_pageWiring.reset();
+  if (host() && !destroyed()) m_pageWiring = std::make_unique<Wiring>(*host());
+}
+
 // A page's button does what the page shown asks of it.
 void CrewRewardPages::wirePageButton(const char* name, std::function<void()> handler) {
   auto p = panel();
   auto button = p ? p->getChildByName(name) : nullptr;
-  if (!button) return;
-  events().removeListener(button.get(), EventHandler::CLICK);
-  events().addListener(button, EventHandler::CLICK,
-                       [handler = std::move(handler)](platform::display::Event&) { handler(); });
+  if (button && m_pageWiring) m_pageWiring->wire(button, std::move(handler));
 }
 
 void CrewRewardPages::showRewardDamageRank() {
@@ -79,18 +81,23 @@ void CrewRewardPages::showRewardDamageRank() {
   }
   const Value base = platform::at(m_tokenPool, "base");
   Screen::text(p, "lbl_date", poolText(0, base));
+  newPage();
   wirePageButton("closeBtn", [this] { closeRewards(); });
   wirePageButton("nextBtn", [this] { showRewardDamageBonus(); });
   const int visit = ++m_visit;
-  Crew::instance().getTokenPool(guard([this, visit, base](const service::Result& r, const service::Error&) {
-    if (m_visit != visit || page() != RANKING) return;
-    if (service::has(r, "errorMessage"))
-      return shell().getNotice(platform::toString(service::field(r, "errorMessage")));
-    if (!service::has(r, "t")) return;
-    const Typed<int64_t> gathered = Reply(*r).read([](Figures& f) { return f.get("t", dw::range::balance); });
-    if (!gathered) return shell().showMessage(gathered.refusal());
-    Screen::text(panel(), "lbl_date", poolText(*gathered, base));
-  }));
+  // The pool is a figure of the page: a lost answer leaves the base shown.
+  serve(Crew::request(&Crew::getTokenPool),
+        [this, visit, base](const service::Result& r) {
+          if (m_visit != visit || page() != RANKING || !service::has(r, "t")) return;
+          const Typed<int64_t> gathered = Reply(*r).read([](Figures& f) { return f.get("t", dw::range::balance); });
+          if (!gathered) return shell().showMessage(gathered.refusal());
+          Screen::text(panel(), "lbl_date", poolText(*gathered, base));
+        },
+        { .refused =
+              [this, visit](const service::Result& r) {
+                if (m_visit == visit && page() == RANKING) Screen::tellRefusal(shell(), r);
+              },
+          .quiet = true });
 }
 
 void CrewRewardPages::showRewardDamageBonus() {
@@ -110,6 +117,7 @@ void CrewRewardPages::showRewardDamageBonus() {
       if (slot) Tolvenhart::loadItemIcon(slot, platform::toString(ids[i]));
     }
   }
+  newPage();
   wirePageButton("closeBtn", [this] { closeRewards(); });
   wirePageButton("prevBtn", [this] { showRewardDamageRank(); });
 }
@@ -135,9 +143,7 @@ void CrewRewardPages::closeRewards() {
   if (!m_detail) return;
   ++m_visit;
   emptySlots();
-  if (auto p = panel())
-    for (const char* name : { "closeBtn", "prevBtn", "nextBtn" })
-      if (auto button = p->getChildByName(name)) events().removeListener(button.get(), EventHandler::CLICK);
+  m_pageWiring.reset();
   m_detail->gotoAndStop(IDLE);
 }
 

@@ -47,8 +47,13 @@ class CrewRewardPages : public Screen::View {
   // "idle", "damageRank" or "damageBonus".
   std::string page() const;
 
+ protected:
+  void teardown() override { m_pageWiring.reset(); }
+
  private:
   std::shared_ptr<platform::display::DisplayObjectContainer> panel() const;
+  // The page shown wires its buttons anew, what the page before wired revoked.
+  void newPage();
   void wirePageButton(const char* name, std::function<void()> handler);
   void emptySlots();
 
@@ -56,6 +61,7 @@ class CrewRewardPages : public Screen::View {
   platform::Value m_tokenPool, m_rewards;
   // Every visit of the ranking page has its number; a pool reply for an older visit is dropped.
   int m_visit { 0 };
+  std::unique_ptr<Wiring> m_pageWiring;
 };
 
 }  // namespace dw

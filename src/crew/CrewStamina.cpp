@@ -94,18 +94,22 @@ Typed<std::string> CrewStamina::applyRefill(const Value& data) {
 void CrewStamina::refill() {
   const bool withRoll = Character::getMaterialAmount(CrewVillage::GOLDEN_ONIGIRI) >= 1;
   m_ways.ask(CrewVillage::refillQuestion(withRoll), [this] {
-    Crew::instance().restoreStamina(alive([this](const service::Result& r, const service::Error& e) {
-      m_ways.cover(false);
-      if (service::has(r, "errorMessage")) return m_ways.refillRefused(r);
-      // Lost, or answered with what cannot be read (a broken server's page): nothing changes, and the player is told
-      // as for a failure, with the question still open to try again.
-      if (e || !tookIt(r) || !service::has(r, "data")) return m_ways.refillLost();
-      const Typed<std::string> toast = applyRefill(service::field(r, "data"));
-      if (!toast) return m_shell.showMessage(toast.refusal());
-      m_shell.showMessage(*toast);
-      draw();
-      refresh();
-    }));
+    // Lost, or answered with what cannot be read (a broken server's page): nothing changes, and the player is told
+    // as for a failure, with the question still open to try again.
+    Screen::Serve how { .cover = false,
+                        .needs = "data",
+                        .faulted = alive([this](const service::Error&) { m_ways.refillLost(); }),
+                        .single = true };
+    if (m_ways.refillRefused) how.refused = alive([this](const service::Result& r) { m_ways.refillRefused(r); });
+    m_ways.serve(Crew::request(&Crew::restoreStamina), alive([this](const service::Result& r) {
+                   if (!tookIt(r)) return m_ways.refillLost();
+                   const Typed<std::string> toast = applyRefill(service::field(r, "data"));
+                   if (!toast) return m_shell.showMessage(toast.refusal());
+                   m_shell.showMessage(*toast);
+                   draw();
+                   refresh();
+                 }),
+                 std::move(how));
   });
 }
 
@@ -114,37 +118,40 @@ void CrewStamina::raise() {
                  std::to_string(CrewVillage::UPGRADE_STAMINA_AMOUNT) + " with " +
                  std::to_string(CrewVillage::UPGRADE_PRICE_TOKEN) + " tokens?",
              [this] {
-               m_ways.cover(true);
-               Crew::instance().upgradeMaxStamina(alive([this](const service::Result& r, const service::Error& e) {
-                 m_ways.cover(false);
-                 if (service::has(r, "errorMessage"))
-                   return m_shell.getNotice(platform::toString(service::field(r, "errorMessage")));
-                 if (e || !tookIt(r)) return m_ways.raiseLost();
-                 Character::account_tokens = static_cast<int32_t>(std::max<int64_t>(
-                     0, static_cast<int64_t>(Character::account_tokens.get()) - CrewVillage::UPGRADE_PRICE_TOKEN));
-                 refresh();
-                 if (m_ways.raised) m_ways.raised();
-               }));
+               m_ways.serve(
+                   Crew::request(&Crew::upgradeMaxStamina), alive([this](const service::Result& r) {
+                     if (!tookIt(r)) return m_ways.raiseLost();
+                     Character::account_tokens = static_cast<int32_t>(std::max<int64_t>(
+                         0, static_cast<int64_t>(Character::account_tokens.get()) - CrewVillage::UPGRADE_PRICE_TOKEN));
+                     refresh();
+                     if (m_ways.raised) m_ways.raised();
+                   }),
+                   { .faulted = alive([this](const service::Error&) { m_ways.raiseLost(); }), .single = true });
              });
 }
 
 void CrewStamina::refresh() {
-  Crew::instance().getStamina(alive([this](const service::Result& r, const service::Error& e) {
-    m_ways.cover(false);
-    if (service::has(r, "char")) {
-      const Typed<Value> member = crew::readMember(service::field(r, "char"));
-      if (!member) {
-        m_shell.showMessage(member.refusal());
-        return m_ways.closeQuestion();
-      }
-      Character::crew_char_data = *member;
-      m_ways.keep(*member);
-      draw();
-      return m_ways.closeQuestion();
-    }
-    if (e) return m_ways.refreshLost();
-    if (m_ways.refreshOther) m_ways.refreshOther();
-  }));
+  m_ways.serve(Crew::request(&Crew::getStamina), alive([this](const service::Result& r) {
+                 const Typed<Value> member = crew::readMember(service::field(r, "char"));
+                 if (!member) {
+                   m_shell.showMessage(member.refusal());
+                   return m_ways.closeQuestion();
+                 }
+                 Character::crew_char_data = *member;
+                 m_ways.keep(*member);
+                 draw();
+                 m_ways.closeQuestion();
+               }),
+               { .cover = false,
+                 .needs = "char",
+                 .refused = alive([this](const service::Result& r) {
+                   Screen::tellRefusal(m_shell, r);
+                   if (m_ways.refreshOther) m_ways.refreshOther();
+                 }),
+                 .faulted = alive([this](const service::Error& error) {
+                   if (error) return m_ways.refreshLost();
+                   if (m_ways.refreshOther) m_ways.refreshOther();
+                 }) });
 }
 
 }  // namespace dw

@@ -35,18 +35,19 @@ class CrewStamina {
     // The screen's click on one of the popup's buttons.
     std::function<void(const std::shared_ptr<platform::display::DisplayObject>& button, std::function<void()> onClick)>
         wire;
-    // The screen's question, kept open after the yes, its closing, and its loading cover.
+    // The screen's question, kept open after the yes, its closing, and its requests (Screen::serve).
     std::function<void(std::string_view question, std::function<void()> onYes)> ask;
     std::function<void()> closeQuestion;
-    std::function<void(bool)> cover;
+    std::function<void(Screen::Request send, Screen::OnServed onOk, Screen::Serve how)> serve;
     // The member record the popup draws, and what a fresh one redraws besides it (the record is kept already).
     std::function<const platform::Value&()> member;
     std::function<void(const platform::Value& member)> keep;
-    // A refill the service refused (its reply holds errorMessage); a refill, raise or refresh that never arrived (a
-    // refill or raise answered with what cannot be read is told the same way).
+    // A refill the service refused (none: told as every refusal); a refill, raise or refresh that never arrived (a refill or raise answered with
+    // what cannot be read is told the same way).
     std::function<void(const service::Result& reply)> refillRefused;
     std::function<void()> refillLost, raiseLost, refreshLost;
-    // A refresh answered without a member record and without a failure (none: nothing happens).
+    // A refresh answered without a member record and without a failure, after a refusal is told (none: nothing
+    // more happens).
     std::function<void()> refreshOther;
     // After a raise the service took.
     std::function<void()> raised;
@@ -54,7 +55,7 @@ class CrewStamina {
   };
 
   // The ways that are the screen's own chores alike on every screen: its wire, its questions kept open after the
-  // yes, their closing, and its cover. The screen names CrewStamina a friend for them.
+  // yes, their closing, and its requests. The screen names CrewStamina a friend for them.
   template <class S>
   static Ways screenWays(S& screen) {
     Ways w;
@@ -65,7 +66,9 @@ class CrewStamina {
       screen.confirm(question, std::move(onYes), Screen::OnYes::StaysOpen);
     };
     w.closeQuestion = [&screen] { screen.closeConfirmation(); };
-    w.cover = [&screen](bool on) { screen.cover(on); };
+    w.serve = [&screen](Screen::Request send, Screen::OnServed onOk, Screen::Serve how) {
+      screen.serve(send, std::move(onOk), std::move(how));
+    };
     return w;
   }
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <map>
 
-#include "Managers/StatManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
@@ -11,6 +10,7 @@
 #include "com/utils/GF.h"
 #include "crew/CrewRewardPages.h"
 #include "crew/CrewStamina.h"
+#include "crew/CrewStatusFrame.h"
 #include "net/Crew.h"
 #include "net/Deployment.h"
 #include "platform/browser/Browser.h"
@@ -48,7 +48,7 @@ constexpr Screen::Part STATUS[] = {
   { "btn_buystamina" },
 };
 const PartsTable PARTS = PartsTable { { "clanStatusMc", Screen::Holder } }
-                             .add(CrewVillage::STANDING_PARTS, "clanStatusMc")
+                             .add(crew::StatusFrame::PARTS, "clanStatusMc")
                              .add(STATUS, "clanStatusMc")
                              .add({
                                  { "KushiDangoBtn", Screen::Clip },
@@ -144,6 +144,17 @@ std::string CrewVillage::refillQuestion(bool withRoll) {
   return "Are you sure that you want to restore " + std::to_string(REFILL_STAMINA_AMOUNT) + " Stamina with " +
          (withRoll ? std::to_string(REFILL_PRICE_GOLDEN_ONIGIRI) + " Roll?"
                    : std::to_string(REFILL_PRICE_TOKEN) + " Tokens?");
+}
+
+Typed<crew::Records> CrewVillage::keepRecords(main& shell, const service::Result& result) {
+  Typed<crew::Records> records = crew::readCrewData(result);
+  if (!records) {
+    if (!records.refusal().empty()) shell.showMessage(records.refusal());
+    return records;
+  }
+  Character::crew_data = records->crew;
+  Character::crew_char_data = records->member;
+  return records;
 }
 
 void CrewVillage::addCovering(std::string movie, Covering make) { coverings()[std::move(movie)] = std::move(make); }
@@ -242,18 +253,7 @@ void CrewVillage::initUI() {
 
 void CrewVillage::initStatusDisplay() {
   if (destroyed()) return;
-  text(status("nameTxt"), Character::character_name);
-  text(status("lbl_level"), "Level");
-  text(status("levelTxt"), Character::character_lvl);
-  text(status("goldTxt"), Character::character_gold.get());
-  text(status("tokenTxt"), std::to_string(Character::account_tokens.get()));
-  const std::string hp = platform::toString(StatManager::calculate_stats_with_data("hp"));
-  const std::string cp = platform::toString(StatManager::calculate_stats_with_data("cp"));
-  text(status("hpTxt"), hp + "/" + hp);
-  text(status("cpTxt"), cp + "/" + cp);
-  showStamina();
-  text(status("meritTxt"), whole(number(char_data, "merit")));
-  text(status("rollTxt"), std::to_string(Character::getMaterialAmount(GOLDEN_ONIGIRI)));
+  statusFrame().drawStanding(char_data);
   text(status("tickTxt"), tickText(getBuildingLevel("KushiDangoBtn")));
   text(status("clanNameTxt"), platform::getString(crew_data, "name"));
   text(status("lbl_member"), "Member");
@@ -263,17 +263,13 @@ void CrewVillage::initStatusDisplay() {
   text(status("phaselbl"), "Phase " + std::to_string(Crew::instance().getPhase()));
 }
 
-void CrewVillage::showStamina() {
-  const double stamina = number(char_data, "stamina"), most = number(char_data, "max_stamina");
-  part<TextField>(status("staminaTxt"))->setText(whole(stamina) + "/" + whole(most));
-  part(status("staminaBar"))->setScaleX(most > 0 ? stamina / most : 0);
+crew::StatusFrame CrewVillage::statusFrame() const {
+  return crew::StatusFrame(part<DisplayObjectContainer>("clanStatusMc"));
 }
 
 void CrewVillage::initPlayerHead() {
   if (destroyed()) return;
-  auto holder = part<DisplayObjectContainer>(status("headHolder"));
-  GF::removeAllChild(holder.get());
-  if (auto head = shell().getPlayerHead()) holder->addChild(head);
+  statusFrame().drawHead(shell());
 }
 
 // --- building upgrades ---------------------------------------------------------------------------------------------
@@ -314,31 +310,31 @@ void CrewVillage::upgrade() {
   auto panel = inner("buildingUpgradeMc");
   auto button = panel ? panel->getChildByName("upgradeBtn") : nullptr;
   if (button) button->setVisible(false);
-  cover(true);
-  Crew::instance().upgradeBuilding(
-      m_upgradeId, guard([this, button](const service::Result& r, const service::Error& e) {
-        cover(false);
-        if (e) {
-          if (button) button->setVisible(true);
-          return shell().getNotice(UPGRADE_FAILED);
-        }
-        if (service::has(r, "errorMessage")) {
-          if (button) button->setVisible(true);
-          return shell().getNotice(platform::toString(service::field(r, "errorMessage")));
-        }
-        Crew::instance().getCrewData(guard([this](const service::Result& data, const service::Error&) {
-          const Typed<crew::Records> records = crew::readCrewData(data);
-          if (!records) {
-            if (!records.refusal().empty()) shell().showMessage(records.refusal());
-            return;
-          }
+  // A refused or lost upgrade offers its button again.
+  serve(Crew::request(&Crew::upgradeBuilding, m_upgradeId), [this](const service::Result&) { refreshCrew(); },
+        { .refused =
+              [this, button](const service::Result& r) {
+                if (button) button->setVisible(true);
+                tellRefusal(shell(), r);
+              },
+          .faulted =
+              [this, button](const service::Error&) {
+                if (button) button->setVisible(true);
+                shell().getNotice(UPGRADE_FAILED);
+              },
+          .single = true });
+}
+
+void CrewVillage::refreshCrew() {
+  serve(Crew::request(&Crew::getCrewData),
+        [this](const service::Result& r) {
+          const Typed<crew::Records> records = keepRecords(shell(), r);
+          if (!records) return;
           crew_data = records->crew;
           char_data = records->member;
-          Character::crew_data = records->crew;
-          Character::crew_char_data = records->member;
           initUI();
-        }));
-      }));
+        },
+        { .cover = false });
 }
 
 // --- stamina -------------------------------------------------------------------------------------------------------
@@ -351,10 +347,6 @@ CrewStamina::Ways CrewVillage::staminaWays() {
   w.keep = [this](const Value& member) {
     char_data = member;
     initStatusDisplay();
-    detail::redrawRegisteredHud();
-  };
-  w.refillRefused = [this](const service::Result& r) {
-    shell().getNotice(platform::toString(service::field(r, "errorMessage")));
   };
   w.refillLost = [this] { shell().getNotice(RESTORE_FAILED); };
   w.raiseLost = [this] { shell().getNotice(MAX_FAILED); };
@@ -394,11 +386,24 @@ void CrewVillage::updateTimeleft() {
     show(c);
     countdown = exact;
   }
-  Crew::instance().getStamina(guard([this](const service::Result& r, const service::Error& e) { onGetStamina(r, e); }));
+  // A refusal or a failure ends the poll and the village.
+  serve(Crew::request(&Crew::getStamina), [this](const service::Result& r) { onGetStamina(r); },
+        { .refused =
+              [this](const service::Result& r) {
+                stopTimer(m_timeout);
+                tellRefusal(shell(), r);
+                destroy();
+              },
+          .faulted =
+              [this](const service::Error&) {
+                stopTimer(m_timeout);
+                shell().showMessage(POLL_FAILED);
+                destroy();
+              },
+          .quiet = true });
 }
 
-void CrewVillage::onGetStamina(const service::Result& result, const service::Error& error) {
-  if (destroyed()) return;
+void CrewVillage::onGetStamina(const service::Result& result) {
   stopTimer(m_timeout);
   const Value& season = service::field(result, "season");
   if (service::has(result, "char")) {
@@ -422,7 +427,7 @@ void CrewVillage::onGetStamina(const service::Result& result, const service::Err
       countdown = time->timestamp;
       countdownAt = shell().runtime().now();
     }
-    showStamina();
+    statusFrame().drawStamina(char_data);
     m_timeout = after(POLL_MS, [this] {
       m_timeout = 0;
       updateTimeleft();
@@ -432,27 +437,19 @@ void CrewVillage::onGetStamina(const service::Result& result, const service::Err
     const Typed<int64_t> phase = Reply(season).read([](Figures& f) { return f.get("phase", crew::range::phase); });
     if (phase) Crew::instance().setPhase(static_cast<int>(*phase));
   }
-  if (service::has(result, "char")) return;
-  if (service::has(result, "errorMessage")) {
-    shell().getNotice(platform::toString(service::field(result, "errorMessage")));
-    return destroy();
-  }
-  if (error) {
-    shell().showMessage(POLL_FAILED);
-    return destroy();
-  }
 }
 
 // --- the minigame entry and the covering movies --------------------------------------------------------------------
 
 void CrewVillage::getMiniGameData() {
-  Crew::instance().getMiniGame(guard([this](const service::Result& r, const service::Error&) {
-    if (!service::has(r, "energy")) return;
-    const Typed<int64_t> energy = Reply(*r).read([](Figures& f) { return f.get("energy", dw::range::count); });
-    if (!energy) return shell().showMessage(energy.refusal());
-    m_energy = static_cast<int>(*energy);
-    part<TextField>("miniGameBtn.txt")->setText("Mini Game: x" + std::to_string(m_energy));
-  }));
+  serve(Crew::request(&Crew::getMiniGame),
+        [this](const service::Result& r) {
+          const Typed<int64_t> energy = Reply(*r).read([](Figures& f) { return f.get("energy", dw::range::count); });
+          if (!energy) return shell().showMessage(energy.refusal());
+          m_energy = static_cast<int>(*energy);
+          part<TextField>("miniGameBtn.txt")->setText("Mini Game: x" + std::to_string(m_energy));
+        },
+        { .needs = "energy", .quiet = true });
 }
 
 void CrewVillage::openMiniGame() {
@@ -463,9 +460,10 @@ void CrewVillage::openMiniGame() {
   for (size_t i = 0; i < 2 && i < minigameRewardData.size(); ++i)
     if (auto slot = panel->getChild<DisplayObjectContainer>("IconMc_" + std::to_string(i)))
       Tolvenhart::loadItemIcon(slot, platform::toString(minigameRewardData[i]));
-  if (auto close = panel->getChildByName("closeBtn")) wire(close, [this] { closeMiniGame(); });
+  Wiring& wiring = m_wirings.fresh("mini game");
+  if (auto close = panel->getChildByName("closeBtn")) wiring.wire(close, [this] { closeMiniGame(); });
   if (auto claim = panel->getChildByName("claimBtn"))
-    wire(claim, [this] {
+    wiring.wire(claim, [this] {
       openCovering("CrewMiniGame", false);
       closeMiniGame();
     });
@@ -480,9 +478,8 @@ void CrewVillage::closeMiniGame() {
         if (auto holder = slot->getChild<DisplayObjectContainer>(icon))
           if (auto inner = holder->getChild<DisplayObjectContainer>("iconHolder")) GF::removeAllChild(inner.get());
     }
-    for (const char* button : { "closeBtn", "claimBtn" })
-      if (auto b = panel->getChildByName(button)) events().removeListener(b.get(), EventHandler::CLICK);
   }
+  m_wirings.drop("mini game");
   part<MovieClip>("popupdefendside")->gotoAndStop(IDLE);
 }
 

@@ -22,8 +22,10 @@
 #include <string_view>
 
 #include "crew/CrewStamina.h"
+#include "crew/CrewStatusFrame.h"
 #include "net/CrewData.h"
 #include "shell/Screen.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
@@ -53,17 +55,6 @@ class CrewVillage : public Screen {
     { "teahouseBtn", "tea_house" },
     { "bathhouseBtn", "bath_house" },
     { "trainingBtn", "training_centre" },
-  };
-
-  // The player's standing on the status panel `clanStatusMc` of the crew screens (the village's and the war
-  // screen's): who the player is, the stamina, merit and rolls, and the season countdown.
-  static constexpr Screen::Part STANDING_PARTS[] = {
-    { "nameTxt", Screen::Text },      { "lbl_level", Screen::Text },  { "levelTxt", Screen::Text },
-    { "goldTxt", Screen::Text },      { "tokenTxt", Screen::Text },   { "hpTxt", Screen::Text },
-    { "cpTxt", Screen::Text },        { "staminaTxt", Screen::Text }, { "staminaBar" },
-    { "meritTxt", Screen::Text },     { "rollTxt", Screen::Text },    { "dayTxt", Screen::Text },
-    { "hourTxt", Screen::Text },      { "minTxt", Screen::Text },     { "timer_StaRecover", Screen::Clip },
-    { "headHolder", Screen::Holder },
   };
 
   CrewVillage(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
@@ -100,12 +91,15 @@ class CrewVillage : public Screen {
   void initStatusDisplay();
   void initPlayerHead();
   void updateTimeleft();
-  void onGetStamina(const service::Result& result, const service::Error& error);
+  void onGetStamina(const service::Result& result);
 
   // A controller of one of the crew movies ("CrewBattle", "CrewHall", "CrewMiniGame"), made with the village and
   // the movie's root once it has loaded; it adds what it shows to the screen host itself.
   using Covering = std::function<void(CrewVillage& village, const platform::display::DisplayObjectPtr& root)>;
   static void addCovering(std::string movie, Covering make);
+  // A crew-data reply's records kept in the player record once their figures stand; the reason shown when they do
+  // not (a reply without both records changes nothing, untold).
+  static Typed<crew::Records> keepRecords(main& shell, const service::Result& result);
   static bool hasCovering(std::string_view movie);
 
   platform::Value buildingData, tokenPoolData, damageBonusData, rewardData, minigameRewardData;
@@ -128,9 +122,12 @@ class CrewVillage : public Screen {
   void readGameData();
   void addButtonListeners();
   void initUI();
-  void showStamina();
+  // The status panel, whose standing the war board draws as well.
+  crew::StatusFrame statusFrame() const;
   void openUpgrade(int building);
   void upgrade();
+  // The crew record asked for again after an upgrade, and the village drawn from it.
+  void refreshCrew();
   CrewStamina::Ways staminaWays();
   void openMiniGame();
   void closeMiniGame();
@@ -144,6 +141,8 @@ class CrewVillage : public Screen {
   std::unique_ptr<CrewRewardPages> m_rewardPages;
   std::unique_ptr<CrewStamina> m_stamina;
   std::shared_ptr<void> m_crewScreen;
+  // The mini game popup's buttons, wired while it shows.
+  Wirings m_wirings { *this };
 };
 
 }  // namespace dw

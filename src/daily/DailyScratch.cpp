@@ -231,14 +231,14 @@ void DailyScratch::onRevealed(int k) {
   Character::addRewards(Value(m_obtained));
   m_prizeAdded = true;
   part("popupRewardMC")->setVisible(true);
-  wire("popupRewardMC.btn_confirm", [this] { confirmPrize(); });
+  m_wirings.fresh("prize").wire(part("popupRewardMC.btn_confirm"), [this] { confirmPrize(); });
 }
 
 void DailyScratch::confirmPrize() {
   if (!m_prizeAdded) return;
   m_ticket = std::max<int64_t>(0, m_ticket - 1);
   part("popupRewardMC")->setVisible(false);
-  events().removeListener(part("popupRewardMC.btn_confirm").get(), EventHandler::CLICK);
+  m_wirings.drop("prize");
   emptyPrize(part("popupRewardMC.iconMC"));
   m_selected = -1;
   m_obtained.clear();

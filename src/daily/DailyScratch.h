@@ -19,6 +19,7 @@
 
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
@@ -68,6 +69,8 @@ class DailyScratch : public Screen {
   std::string m_obtained;
   bool m_prizeAdded { false };
   bool m_cardsOpen { false };
+  // The prize popup's button, wired while the prize shows.
+  Wirings m_wirings { *this };
 };
 
 }  // namespace dw

@@ -200,7 +200,7 @@ void DailyStamp::addMissedHit(int day) {
   hit->setX(bounds.x + bounds.width / 2 - w / 2);
   hit->setY(bounds.y + bounds.height / 2 - h / 2);
   holder->addChild(hit);
-  wire(hit, [this, day] { onMissedDayClick(day); });
+  m_wirings.fresh("missed day " + n(day)).wire(hit, [this, day] { onMissedDayClick(day); });
   m_missedHits[day] = hit;
 }
 
@@ -235,7 +235,7 @@ void DailyStamp::onBought(const Reply& reply) {
     s->setAlpha(1);
   }
   if (auto hit = m_missedHits.find(day); hit != m_missedHits.end()) {
-    events().removeListener(hit->second.get(), EventHandler::CLICK);
+    m_wirings.drop("missed day " + n(day));
     hit->second->removeFromParent();
     m_missedHits.erase(hit);
   }

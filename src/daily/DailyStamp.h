@@ -20,6 +20,7 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
@@ -68,6 +69,8 @@ class DailyStamp : public Screen {
   int m_pendingDay { 0 };
   std::map<int, std::shared_ptr<platform::display::Sprite>> m_missedHits;
   bool m_closing { false };
+  // Each missed day's buy area, wired until its stamp is bought.
+  Wirings m_wirings { *this };
 };
 
 }  // namespace dw

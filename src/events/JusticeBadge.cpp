@@ -190,13 +190,10 @@ void JusticeBadge::onExchangeBadge(const Reply& reply) {
   m_owned = got->owned;
   readXpPreview(reply.raw());
   if (reply.flag("level_up")) shell().levelUp();
+  // The level's and the XP's writes redraw the HUD, its frame with them.
   Character::character_lvl = std::to_string(got->level);
   Character::character_xp = std::to_string(got->xp);
   shell().giveReward(1, got->rewards);
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell().HUD.get())) {
-    hud->loadFrame();
-    hud->setBasicData();
-  }
   initUI();
 }
 

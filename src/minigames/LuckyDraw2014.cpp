@@ -237,12 +237,12 @@ void LuckyDraw2014::drawBoard() {
 void LuckyDraw2014::setSpinButton(bool enabled) {
   Parts& p = *m_parts;
   if (!p.spinBtn) return;
-  events().removeListener(p.spinBtn.get(), EventHandler::CLICK);
+  Wiring& wiring = m_wirings.fresh("spin");
   auto button = std::dynamic_pointer_cast<DisplayObjectContainer>(p.spinBtn);
   if (button) button->setMouseEnabled(enabled);
   if (enabled) {
     p.spinBtn->setFilters({});
-    wire(p.spinBtn, [this] { spin(); });
+    wiring.wire(p.spinBtn, [this] { spin(); });
     if (p.cbtMc) p.cbtMc->setVisible(false);
   } else {
     p.spinBtn->setFilters(m_dimFilter);
@@ -259,7 +259,7 @@ void LuckyDraw2014::spin() {
   Parts& p = *m_parts;
   if (m_spinActive || destroyed()) return;
   if (p.spinBtn) {
-    events().removeListener(p.spinBtn.get(), EventHandler::CLICK);
+    m_wirings.drop("spin");
     if (auto button = std::dynamic_pointer_cast<DisplayObjectContainer>(p.spinBtn)) button->setMouseEnabled(false);
     p.spinBtn->setFilters(m_dimFilter);
   }

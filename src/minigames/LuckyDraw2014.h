@@ -22,6 +22,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
@@ -89,6 +90,8 @@ class LuckyDraw2014 : public Screen {
   int64_t m_pendingXp { 0 }, m_pendingGold { 0 };
   int64_t m_spinStartMs { 0 };
   platform::ListenerId m_frameListener { 0 };
+  // The spin button while it answers.
+  Wirings m_wirings { *this };
 };
 
 }  // namespace dw

@@ -120,7 +120,7 @@ void ExamBoard::fill() {
   const Value& first = platform::at(response, size_t { 0 });
   if (passed && platform::has(first, "claimed") && platform::toString(platform::at(first, "claimed")) == "0") {
     part(std::string(PANEL) + "btnClaim")->setVisible(true);
-    wire(std::string(PANEL) + "btnClaim", [this] { claimPromotion(); });
+    m_wirings.fresh("claim").wire(part(std::string(PANEL) + "btnClaim"), [this] { claimPromotion(); });
   }
 }
 
@@ -176,7 +176,7 @@ void ExamBoard::onStart(const Reply& reply, int stage) {
 void ExamBoard::claimPromotion() {
   // Hidden until the board opens again, whatever the server answers.
   part(std::string(PANEL) + "btnClaim")->setVisible(false);
-  events().removeListener(part(std::string(PANEL) + "btnClaim").get(), EventHandler::CLICK);
+  m_wirings.drop("claim");
   call(
       serviceOf(m_exam.promoteCall), Value::array({ Character::sessionkey, Character::char_id }),
       [this](const Reply& reply) { promote(reply["rewards"]); }, examCall({}));

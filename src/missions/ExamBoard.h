@@ -18,6 +18,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
@@ -78,6 +79,8 @@ class ExamBoard : public Screen {
   const Exam& m_exam;
   platform::Value response;  // the stage records of the last data reply
   int m_target { 0 };
+  // The promotion's claim button, wired while it shows.
+  Wirings m_wirings { *this };
 };
 
 }  // namespace dw

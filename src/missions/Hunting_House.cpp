@@ -211,17 +211,14 @@ int Hunting_House::huntsLeft(int boss) const {
 // --- the rows ------------------------------------------------------------------------------------------------------
 
 void Hunting_House::loadBasicData(int first) {
+  Wiring& wiring = m_wirings.fresh("rows");
   for (int k = 0; k < ROWS; ++k) {
     const int b = first + k;
     const std::string name = "boss_" + std::to_string(k);
     auto row = part<MovieClip>(name);
     auto lock = part("lock_" + std::to_string(k));
     auto mask = row->getChild<Sprite>("clickmask");
-    if (mask) {
-      for (std::string_view type : { EventHandler::CLICK, MouseEvent::ROLL_OVER, MouseEvent::ROLL_OUT })
-        events().removeListener(mask.get(), type);
-      mask->setButtonMode(false);
-    }
+    if (mask) mask->setButtonMode(false);
     const Boss boss = loadBossData(b);
     if (boss.id.empty()) {
       row->setVisible(false);
@@ -239,19 +236,19 @@ void Hunting_House::loadBasicData(int first) {
     brightness(*row, !open || huntsLeft(b) <= 0);
     if (!open || !mask) continue;
     std::weak_ptr<MovieClip> weak = row;
-    wire(
+    wiring.wire(
         mask,
         [weak] {
           if (auto r = weak.lock(); r && r->currentFrame() != 3) r->gotoAndStop(2);
         },
         MouseEvent::ROLL_OVER);
-    wire(
+    wiring.wire(
         mask,
         [weak] {
           if (auto r = weak.lock(); r && r->currentFrame() != 3) r->gotoAndStop(1);
         },
         MouseEvent::ROLL_OUT);
-    wire(mask, [this, k] { bossClick(k); });
+    wiring.wire(mask, [this, k] { bossClick(k); });
   }
   selectBoss(first);
   part<MovieClip>("boss_0")->gotoAndStop(3);
@@ -272,10 +269,11 @@ void Hunting_House::selectBoss(int b) {
   part<TextField>("txt_xp")->setText(std::to_string(boss.xp));
   part<TextField>("txt_gold")->setText(std::to_string(boss.gold));
 
+  // The boss chosen wires its fight button and drops anew.
+  Wiring& wiring = m_wirings.fresh("boss");
   auto fight = part("btn_fight");
-  events().removeListener(fight.get(), EventHandler::CLICK);
   fight->setVisible(huntsLeft(b) > 0);
-  if (fight->visible()) wire(fight, [this] { startBattle(); });
+  if (fight->visible()) wiring.wire(fight, [this] { startBattle(); });
 
   for (const char* holder : { "loader_0", "loader_1" }) GF::removeAllChild(part(holder).get());
   auto drops = part<DisplayObjectContainer>("dropMC");
@@ -283,8 +281,6 @@ void Hunting_House::selectBoss(int b) {
     auto slot = drops->getChild<DisplayObjectContainer>("iconMC" + std::to_string(k));
     if (!slot) continue;
     slot->setVisible(false);
-    for (std::string_view type : { MouseEvent::ROLL_OVER, MouseEvent::ROLL_OUT })
-      events().removeListener(slot.get(), type);
     if (auto holder = slot->getChildByName("iconHolder")) GF::removeAllChild(holder.get());
   }
   m_rewards = boss.rewards;
@@ -293,7 +289,7 @@ void Hunting_House::selectBoss(int b) {
     if (!slot) continue;
     const std::string drop = boss.rewards[k];
     slot->setVisible(true);
-    wire(
+    wiring.wire(
         slot,
         [this, drop] {
           if (auto stage = shell().stage()) stage->addChild(m_tooltip);
@@ -303,7 +299,7 @@ void Hunting_House::selectBoss(int b) {
           m_tooltip->show(dropTooltip(drop));
         },
         MouseEvent::ROLL_OVER);
-    wire(
+    wiring.wire(
         slot, [this] { m_tooltip->hide(); }, MouseEvent::ROLL_OUT);
     Tolvenhart::loadIconSWF(kindOf(drop) == "wpn" ? "items" : "materials", drop, slot);
   }

@@ -23,6 +23,7 @@
 #include "components/Pager.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
@@ -82,6 +83,8 @@ class Hunting_House : public Screen {
   int m_bossNum { -1 };
   std::vector<std::string> m_rewards;
   std::shared_ptr<ToolTip> m_tooltip;
+  // The page's rows, and the chosen boss's fight button and drops, wired anew as each is drawn.
+  Wirings m_wirings { *this };
 };
 
 }  // namespace dw

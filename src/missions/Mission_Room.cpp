@@ -1,7 +1,6 @@
 #include "missions/Mission_Room.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
@@ -95,11 +94,12 @@ Mission_Room::Mission_Room(main& shell, const Value&) : Screen(shell, NAME, PART
 }
 
 void Mission_Room::loadBasicData() {
-  wire(at("btn_close"), [this] { closePanel(); });
+  detachView();
+  view().wire(at("btn_close"), [this] { closePanel(); });
   auto squad = at("btn_removeRecruit");
   if (squad) {
     squad->setVisible(!m_squadGone && !Character::character_recruit_ids.empty());
-    if (squad->visible()) wire(squad, [this] { removeRecruitedSquad(); });
+    if (squad->visible()) m_wirings.fresh("squad").wire(squad, [this] { removeRecruitedSquad(); });
   }
   for (int n = 0; n < 5; ++n) {
     const std::string name = "btn_cat_" + std::to_string(n);
@@ -109,19 +109,19 @@ void Mission_Room::loadBasicData() {
     button->gotoAndStop(1);
     mask->setMouseEnabled(true);
     std::weak_ptr<MovieClip> weak = button;
-    wire(
+    view().wire(
         mask,
         [weak] {
           if (auto b = weak.lock(); b && b->currentFrame() != 3) b->gotoAndStop(2);
         },
         MouseEvent::ROLL_OVER);
-    wire(
+    view().wire(
         mask,
         [weak] {
           if (auto b = weak.lock(); b && b->currentFrame() != 3) b->gotoAndStop(1);
         },
         MouseEvent::ROLL_OUT);
-    wire(mask, [this, name] { selectCategory(platform::parseInt(name.substr(name.rfind('_') + 1))); });
+    view().wire(mask, [this, name] { selectCategory(platform::parseInt(name.substr(name.rfind('_') + 1))); });
     if (!gradeEnabled(n)) {
       button->gotoAndStop(3);
       mask->setMouseEnabled(false);
@@ -140,15 +140,15 @@ void Mission_Room::drawCard() {
   frameOf(clipAt("char_0.element_3"), free ? 1 : platform::parseInt(Character::character_element_3) + 1);
   frameOf(clipAt("char_0.emblemMC"), free ? 1 : 2);
   if (free) {
-    wire(at("char_0.element_3"), [this] { openPremiumPop(); });
-    wire(at("char_0.emblemMC"), [this] { openPremiumPop(); });
+    view().wire(at("char_0.element_3"), [this] { openPremiumPop(); });
+    view().wire(at("char_0.emblemMC"), [this] { openPremiumPop(); });
   }
   auto inBattle = [this] {
     if (Character::_inBattle) shell().giveMessage(IN_BATTLE);
   };
-  wire(at("char_0.element_1"), inBattle);
-  wire(at("char_0.element_2"), inBattle);
-  if (!free) wire(at("char_0.element_3"), inBattle);
+  view().wire(at("char_0.element_1"), inBattle);
+  view().wire(at("char_0.element_2"), inBattle);
+  if (!free) view().wire(at("char_0.element_3"), inBattle);
 
   const std::optional<std::string>* talents[] = { &Character::character_talent_1, &Character::character_talent_2,
                                                   &Character::character_talent_3 };
@@ -202,7 +202,7 @@ void Mission_Room::loadMissionCategory(int grade) {
   if (!g) return;
   detachView();
   frameOf(std::dynamic_pointer_cast<MovieClip>(art()), 2);
-  wire(at("btn_return"), [this] { returnToMain(); });
+  view().wire(at("btn_return"), [this] { returnToMain(); });
   for (int r = 0; r < ROWS; ++r) frameOf(clipAt("msn_" + std::to_string(r)), 1);
 
   m_stageType = g->type;
@@ -217,8 +217,8 @@ void Mission_Room::loadMissionCategory(int grade) {
                                                 : grade_daily)
                                       .size());
   // A turned page starts with no row marked selected.
-  wire(at("btn_next"), [this] { changePage(true); });
-  wire(at("btn_prev"), [this] { changePage(false); });
+  view().wire(at("btn_next"), [this] { changePage(true); });
+  view().wire(at("btn_prev"), [this] { changePage(false); });
   m_pager.attach(*this, { .label = std::dynamic_pointer_cast<TextField>(at("txt_page")),
                           .drawn = [this] { loadItems(); },
                           .turned =
@@ -227,10 +227,11 @@ void Mission_Room::loadMissionCategory(int grade) {
                                 m_pager.draw();
                               } });
   m_pager.show(static_cast<size_t>(m_totalItems));
-  wire(at("btn_fight"), [this] { startFight(); });
+  view().wire(at("btn_fight"), [this] { startFight(); });
 }
 
 void Mission_Room::loadItems() {
+  Wiring& wiring = m_wirings.fresh("items");
   for (int r = 0; r < ROWS; ++r)
     if (auto row = at("msn_" + std::to_string(r))) row->setVisible(false);
   const bool free = Character::account_type == 0;
@@ -243,19 +244,19 @@ void Mission_Room::loadItems() {
     row->setVisible(true);
     std::weak_ptr<MovieClip> weak = row;
     if (auto mask = at(name + ".clickmask")) {
-      wire(
+      wiring.wire(
           mask,
           [weak] {
             if (auto b = weak.lock(); b && b->currentFrame() != 3) b->gotoAndStop(2);
           },
           MouseEvent::ROLL_OVER);
-      wire(
+      wiring.wire(
           mask,
           [weak] {
             if (auto b = weak.lock(); b && b->currentFrame() != 3) b->gotoAndStop(1);
           },
           MouseEvent::ROLL_OUT);
-      wire(mask, [this, r] { selectMission(r); });
+      wiring.wire(mask, [this, r] { selectMission(r); });
     }
     text(name + ".txt_name", textOf(platform::at(mission, "msn_name")));
     text(name + ".txt_lvl", textOf(platform::at(mission, "msn_level")));
@@ -267,12 +268,11 @@ void Mission_Room::loadItems() {
     ColorTransform look;
     const bool premium = board::truthy(platform::at(mission, "msn_premium"));
     if (lock) {
-      events().removeListener(lock.get(), EventHandler::CLICK);
       lock->setVisible(true);
       if (premium) {
         lock->gotoAndStop(2);
         if (free) {
-          wire(lock, [this] { openPremiumPop(); });
+          wiring.wire(lock, [this] { openPremiumPop(); });
           look.redMultiplier = look.greenMultiplier = look.blueMultiplier = 1 + DARKENED;
         }
       } else {
@@ -370,33 +370,31 @@ void Mission_Room::removeRecruitedSquadRes(const Value& reply) {
   m.showMessage(r.message());
   Character::character_recruit_ids.clear();
   m_squadGone = true;
-  if (auto squad = at("btn_removeRecruit")) {
-    squad->setVisible(false);
-    events().removeListener(squad.get(), EventHandler::CLICK);
-  }
+  if (auto squad = at("btn_removeRecruit")) squad->setVisible(false);
+  m_wirings.drop("squad");
   if (auto* hud = dynamic_cast<CharacterHud*>(m.HUD.get())) hud->setBasicData();
 }
 
 // --- views and closing ---------------------------------------------------------------------------------------------
 
 void Mission_Room::returnToMain() {
-  detachView();
   frameOf(std::dynamic_pointer_cast<MovieClip>(art()), 1);
   m_stageType.clear();
   m_selectedRow.clear();
   loadBasicData();
 }
 
-// The handlers of the view left go with it; the kit's registry holds every attachment, so each view's targets
-// are detached by walking the art.
+// The handlers of the view left go with it: each view wires through a wiring of its own, its page's rows through
+// another.
 void Mission_Room::detachView() {
-  std::function<void(DisplayObject&)> detach = [&](DisplayObject& o) {
-    for (std::string_view type : { EventHandler::CLICK, MouseEvent::ROLL_OVER, MouseEvent::ROLL_OUT })
-      events().removeListener(&o, type);
-    if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o))
-      for (const auto& child : c->children()) detach(*child);
-  };
-  if (art()) detach(*art());
+  m_wirings.drop("items");
+  m_wirings.drop("squad");
+  m_wirings.fresh("view");
+}
+
+Wiring& Mission_Room::view() {
+  Wiring* wiring = m_wirings.find("view");
+  return wiring ? *wiring : m_wirings.fresh("view");
 }
 
 platform::display::DisplayObjectPtr Mission_Room::at(const std::string& path) const {

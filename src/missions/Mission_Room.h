@@ -21,6 +21,7 @@
 #include "platform/display/ColorTransform.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
@@ -69,6 +70,8 @@ class Mission_Room : public Screen {
   void onStartMissionAmf(const platform::Value& reply);
   void removeRecruitedSquadRes(const platform::Value& reply);
   void detachView();
+  // The wiring of the view shown.
+  Wiring& view();
   platform::display::DisplayObjectPtr at(const std::string& path) const;
   std::shared_ptr<platform::display::MovieClip> clipAt(const std::string& path) const;
   void teardown() override;
@@ -83,6 +86,8 @@ class Mission_Room : public Screen {
   int m_target { 0 };
   std::string m_selectedRow;
   bool m_squadGone { false };
+  // The view shown, its page's rows and the squad's button.
+  Wirings m_wirings { *this };
 };
 
 }  // namespace dw

@@ -222,7 +222,8 @@ void NinjaTutorExam::showChapter1(int stage) {
   curr_chapter = index;
   sheetCommon(index);
   auto tab2 = clipAt(tabPath(2));
-  if (tab2) wire(tab2, [this] { showChapter2(); });
+  Wiring& wiring = m_wirings.fresh("chapter 2");
+  if (tab2) wiring.wire(tab2, [this] { showChapter2(); });
   if (status(index) == STATUS_COMPLETED) {
     setText(std::string(SHEET) + "stageMC", "Finish Chapter 1");
     for (const char* p : { "stageMC", "stageTick", "completeMC" }) show(std::string(SHEET) + p, true);
@@ -230,7 +231,7 @@ void NinjaTutorExam::showChapter1(int stage) {
   }
   if (status(index + 1) == STATUS_LOCKED) {
     show(tabPath(2) + ".lockMC", true);
-    if (tab2) events().removeListener(tab2.get(), EventHandler::CLICK);
+    m_wirings.drop("chapter 2");
   } else if (status(index + 1) == STATUS_COMPLETED) {
     show(tabPath(2) + ".tickMC", true);
   }

@@ -19,6 +19,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/value/Value.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
@@ -81,6 +82,8 @@ class NinjaTutorExam : public ExamMovieBoard {
   platform::Value ninjatutor;  // the twelve chapter records; null until the reply
   int curr_stage { 0 }, curr_chapter { 0 };
   bool m_interactive { false }, m_stripAtEnd { false }, m_tilesWired { false };
+  // The second chapter's tab while it is open.
+  Wirings m_wirings { *this };
 };
 
 }  // namespace dw

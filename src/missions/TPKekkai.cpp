@@ -161,9 +161,9 @@ void TPKekkai::armPress(bool ready) {
   if (ready == m_pressArmed) return;
   m_pressArmed = ready;
   if (ready)
-    wire(press, [this] { sendGuess(); });
+    m_wirings.fresh("press").wire(press, [this] { sendGuess(); });
   else
-    events().removeListener(press.get(), EventHandler::CLICK);
+    m_wirings.drop("press");
 }
 
 void TPKekkai::chooseRune(int rune) {

@@ -21,6 +21,7 @@
 #include "missions/MissionPuzzle.h"
 #include "platform/display/MovieClip.h"
 #include "platform/value/Value.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
@@ -72,6 +73,8 @@ class TPKekkai : public MissionPuzzle {
   int m_guessCount { 0 };
   bool m_busy { false };
   bool m_pressArmed { false };
+  // The seal's press while it is armed.
+  Wirings m_wirings { *this };
 };
 
 }  // namespace dw

@@ -6,12 +6,14 @@
 // an id, an amount), percent-encoded as a URI component, so that "/", "?", "#" or "%" inside it stay part of that
 // one segment and never reach another endpoint. A segment that is only "." or ".." would still be read as a step
 // up by the server's path rules, so a request holding one is not sent: its callback gets an error instead.
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "net/Http.h"
 #include "platform/net/http/HttpClient.h"
@@ -62,6 +64,12 @@ class OneInstance {
   }
   // The one instance while one exists, without making one.
   static T* current() { return s_current; }
+  // One request of the client, kept to be sent by whoever reads its answer (Screen::serve): the client's call (its
+  // callback last) with the arguments it is sent with; it goes through the instance of the moment it is sent.
+  template <class Call, class... Args>
+  static std::function<void(HttpCallback)> request(Call call, Args... args) {
+    return [call, args...](HttpCallback done) { (instance().*call)(args..., std::move(done)); };
+  }
 
  protected:
   explicit OneInstance(const char* doubleInstanceError) {

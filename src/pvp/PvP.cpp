@@ -352,14 +352,11 @@ void PvP::disconnectState(const std::string&) {
 void PvP::wireModeButtons(bool on) {
   if (on == m_modeButtonsWired) return;
   m_modeButtonsWired = on;
-  if (on) {
-    wire("btn_quick", [this] { selectMatches(); });
-    wire("btn_create", [this] { m_create->activate(); });
-    wire("btn_join", [this] { m_join->activate(); });
-    return;
-  }
-  for (const char* name : { "btn_quick", "btn_create", "btn_join" })
-    events().removeListener(part(name).get(), EventHandler::CLICK);
+  if (!on) return m_wirings.drop("modes");
+  Wiring& wiring = m_wirings.fresh("modes");
+  wiring.wire(part("btn_quick"), [this] { selectMatches(); });
+  wiring.wire(part("btn_create"), [this] { m_create->activate(); });
+  wiring.wire(part("btn_join"), [this] { m_join->activate(); });
 }
 
 void PvP::reconnect() {
@@ -379,21 +376,18 @@ void PvP::showNotice(std::string_view text, bool reconnectButton, bool villageBu
   part("noticeMC")->setVisible(true);
   auto reconnectBtn = part("noticeMC.btn_reconnect");
   auto villageBtn = part("noticeMC.btn_village");
-  events().removeListener(reconnectBtn.get(), EventHandler::CLICK);
-  events().removeListener(villageBtn.get(), EventHandler::CLICK);
   reconnectBtn->setVisible(reconnectButton);
   villageBtn->setVisible(villageButton);
-  if (reconnectButton) wire(reconnectBtn, [this] { reconnect(); });
-  if (villageButton) wire(villageBtn, [this] { goToVillage(); });
+  Wiring& wiring = m_wirings.fresh("notice");
+  if (reconnectButton) wiring.wire(reconnectBtn, [this] { reconnect(); });
+  if (villageButton) wiring.wire(villageBtn, [this] { goToVillage(); });
 }
 
 void PvP::closeNotice() {
   part("noticeMC")->setVisible(false);
   part<TextField>("noticeMC.desc_txt")->setText("");
-  for (const char* name : { "noticeMC.btn_reconnect", "noticeMC.btn_village" }) {
-    part(name)->setVisible(false);
-    events().removeListener(part(name).get(), EventHandler::CLICK);
-  }
+  for (const char* name : { "noticeMC.btn_reconnect", "noticeMC.btn_village" }) part(name)->setVisible(false);
+  m_wirings.drop("notice");
 }
 
 void PvP::hidePopups() {

@@ -34,6 +34,7 @@
 #include "pvp/PvPReplayPlayer.h"
 #include "pvp/PvPSocket.h"
 #include "shell/Screen.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
@@ -202,6 +203,8 @@ class PvP : public Screen {
   bool m_modeButtonsWired { false };
   uint64_t m_reconnectTimer { 0 };
   uint64_t m_spectateTimer { 0 };
+  // The mode buttons while they answer, and the notice's buttons while it shows.
+  Wirings m_wirings { *this };
 };
 
 }  // namespace dw

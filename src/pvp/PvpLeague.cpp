@@ -136,6 +136,7 @@ void PvpMilestoneRewards::getDataResponse(const Reply& reply) {
 }
 
 void PvpMilestoneRewards::renderRewards() {
+  Wiring& wiring = m_wirings.fresh("rewards");
   for (size_t i = 0; i < m_rewards.size(); ++i) {
     const Milestone& m = m_rewards[i];
     const std::string base = "reward_" + std::to_string(i);
@@ -148,10 +149,9 @@ void PvpMilestoneRewards::renderRewards() {
     if (has) owned->setText(OWNED);
     auto preview = part(base + ".icon.btn_preview");
     preview->setVisible(checkIsItemOrSkill(m.id));
-    events().removeListener(preview.get(), EventHandler::CLICK);
     if (checkIsItemOrSkill(m.id)) {
       const std::string id = m.id;
-      wire(preview, [this, id] { shell().openPreview(id); });
+      wiring.wire(preview, [this, id] { shell().openPreview(id); });
     }
   }
 }

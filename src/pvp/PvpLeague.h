@@ -17,6 +17,7 @@
 
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
@@ -67,6 +68,8 @@ class PvpMilestoneRewards : public Screen {
   void teardown() override;
 
   std::vector<Milestone> m_rewards;
+  // The rewards' preview buttons, wired anew with each drawing.
+  Wirings m_wirings { *this };
 };
 
 }  // namespace dw

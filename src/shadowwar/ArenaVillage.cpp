@@ -332,12 +332,12 @@ void ArenaVillage::initCardSquad() {
   if (auto t = card->getChild<TextField>("squadTxt"))
     t->setHtmlText("You are assigned to <font color=\"#ffff00\">" + Character::getSquadFullName(m_status->squad) +
                    "</font>");
-  if (auto confirm = card->getChildByName("confirmBtn")) wire(confirm, [this] { closeCard(); });
+  if (auto confirm = card->getChildByName("confirmBtn")) m_wirings.fresh("card").wire(confirm, [this] { closeCard(); });
 }
 
 void ArenaVillage::closeCard() {
   auto card = part<MovieClip>("cardMC");
-  if (auto confirm = card->getChildByName("confirmBtn")) events().removeListener(confirm.get(), EventHandler::CLICK);
+  m_wirings.drop("card");
   card->setVisible(false);
   card->gotoAndStop(1);
 }

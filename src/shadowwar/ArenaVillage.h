@@ -23,6 +23,7 @@
 
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
@@ -169,6 +170,8 @@ class ArenaVillage : public Screen {
   int m_pageBoard { 1 }, m_totalBoard { 1 };
   int m_currentSquad { -1 };
   uint64_t m_timeout { 0 };
+  // The squad card's button, wired while the card shows.
+  Wirings m_wirings { *this };
 };
 
 }  // namespace dw

@@ -36,12 +36,12 @@ std::shared_ptr<TextField> GetNotice::txt_msg() const { return part<TextField>("
 Update::Update(std::string frontPage)
     : Screen(nullptr, "Panels.Update", placeholder::art("Panels.Update"), UPDATE_PARTS),
       m_frontPage(std::move(frontPage)) {
-  wire("btn_site", [this] { openSite(); });
+  m_wirings.fresh("site").wire(part("btn_site"), [this] { openSite(); });
 }
 
 void Update::openSite() {
   // One click only: the popup stays until the program ends.
-  events().removeListener(part("btn_site").get(), EventHandler::CLICK);
+  m_wirings.drop("site");
   platform::Browser::current().open(m_frontPage);
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/display/TextField.h"
 #include "shell/Screen.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
@@ -30,6 +31,7 @@ class Update : public Screen {
   void openSite();
 
   std::string m_frontPage;
+  Wirings m_wirings { *this };
 };
 
 }  // namespace dw

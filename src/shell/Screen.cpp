@@ -92,26 +92,35 @@ std::string Screen::below(std::string_view path) const {
 }
 
 void Screen::resolve(std::string_view name, std::span<const Part> parts) {
-  m_parts.reserve(parts.size());
-  for (const Part& p : parts) {
-    DisplayObjectPtr found = m_art->getChildByPath(below(p.name));
-    if (!isKind(found, p.kind)) found = nullptr;
-    if (!found && p.required) {
-      m_missing.emplace_back(p.name);
-      found = standIn(p.kind, p.name);
-    }
-    m_parts.emplace_back(std::string(p.name), std::move(found));
-  }
-  if (m_missing.empty()) return;
-  std::string list;
-  for (const std::string& missing : m_missing) list += (list.empty() ? "" : ", ") + missing;
-  platform::Log::error(std::string(name) + ": the art lacks required parts: " + list);
+  resolveIn(*m_art, m_root, parts, name, m_parts, m_missing);
 }
 
-DisplayObjectPtr Screen::findPart(std::string_view name) const {
-  for (const auto& [declared, object] : m_parts)
+void Screen::resolveIn(const DisplayObjectContainer& holder, std::string_view root, std::span<const Part> parts,
+                       std::string_view owner, Resolved& found, std::vector<std::string>& missing) {
+  found.reserve(found.size() + parts.size());
+  const size_t missingBefore = missing.size();
+  for (const Part& p : parts) {
+    DisplayObjectPtr object =
+        holder.getChildByPath(root.empty() ? std::string(p.name) : std::string(root) + "." + std::string(p.name));
+    if (!isKind(object, p.kind)) object = nullptr;
+    if (!object && p.required) {
+      missing.emplace_back(p.name);
+      object = standIn(p.kind, p.name);
+    }
+    found.emplace_back(std::string(p.name), std::move(object));
+  }
+  if (missing.size() == missingBefore) return;
+  std::string list;
+  for (size_t i = missingBefore; i < missing.size(); ++i) list += (list.empty() ? "" : ", ") + missing[i];
+  platform::Log::error(std::string(owner) + ": the art lacks required parts: " + list);
+}
+
+DisplayObjectPtr Screen::findPart(std::string_view name) const { return findIn(m_parts, name, this->name()); }
+
+DisplayObjectPtr Screen::findIn(const Resolved& found, std::string_view name, std::string_view owner) {
+  for (const auto& [declared, object] : found)
     if (declared == name) return object;
-  platform::Log::error(this->name() + ": part " + std::string(name) + " is not in the parts table");
+  platform::Log::error(std::string(owner) + ": part " + std::string(name) + " is not in the parts table");
   return nullptr;
 }
 
@@ -263,6 +272,47 @@ void Screen::call(std::string service, Value args, std::function<void(const Repl
   }
   m_main->amf_manager->service(std::move(service), std::move(sent), std::move(answered), false, std::move(faulted));
 }
+
+void Screen::serve(const Request& send, OnServed onOk) { serve(send, std::move(onOk), Serve {}); }
+
+void Screen::serve(const Request& send, OnServed onOk, Serve how) {
+  if (!m_main || !send) return;
+  if (how.single) {
+    if (m_singleServe) return;
+    m_singleServe = true;
+  }
+  const bool covers = how.cover && !how.quiet;
+  if (covers) cover(true);
+  send(guard([this, covers, onOk = std::move(onOk), how = std::move(how)](const service::Result& result,
+                                                                          const service::Error& error) {
+    if (how.single) m_singleServe = false;
+    if (covers) cover(false);
+    if (how.first) how.first();
+    answer(*m_main, result, error, how, onOk);
+  }));
+}
+
+void Screen::answer(main& shell, const service::Result& result, const service::Error& error, const Serve& how,
+                    const OnServed& onOk) {
+  if (!service::refusal(result).empty()) {
+    if (how.refused) return how.refused(result);
+    if (!how.quiet) tellRefusal(shell, result, how.prefix);
+    return;
+  }
+  // No reply came, or one that is not of the request's kind.
+  if (!result || (!how.needs.empty() && !service::has(result, how.needs))) {
+    if (how.faulted) return how.faulted(result ? service::Error {} : error);
+    if (!how.quiet) tellFault(shell);
+    return;
+  }
+  if (onOk) onOk(result);
+}
+
+void Screen::tellRefusal(main& shell, const service::Result& result, std::string_view prefix) {
+  shell.getNotice(std::string(prefix) + service::refusal(result));
+}
+
+void Screen::tellFault(main& shell) { shell.getError(Value(std::string(SERVICE_FAULT))); }
 
 void Screen::tell(const Reply& reply) {
   if (!m_main) return;

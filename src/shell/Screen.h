@@ -54,6 +54,11 @@
 //   such a reply writes into the player's record may be kept apart (Call::record) and then lands also after the
 //   screen has closed.
 //   A call may be single: a second one of its service is not sent while the first waits (Call::single).
+// - serve(): one request to a web service of the player's group (the clan's, the crew's), the web flavour of call():
+//   guarded and under the cover as a call is; a refusal (the reply's errorMessage, else its status code) is told by
+//   a notice, a fault (no reply came) and a reply without the field the request needs on the error screen, each
+//   unless the request takes it itself (a quiet one, which the screen makes by itself, tells neither); onOk gets only
+//   the rest. A request may be single, as a call may (Serve).
 // - tell(reply): the one way a refusal is told: a status above 1 with the server's text ("Unknown Error" when it
 //   gives none), any other outcome on the error screen, whose buttons lead on.
 // - confirm(question, onYes): one question at a time over the screen, closed by its No, by Escape and at destroy
@@ -70,6 +75,8 @@
 
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
+#include "net/Http.h"
+#include "net/ServiceReply.h"
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
 #include "shell/EventHandler.h"
@@ -165,6 +172,45 @@ class Screen : public platform::display::MovieClip, public Destroyable {
     // sends once.
     bool single { false };
   };
+  // One request to a web service of the player's group (net/ServiceClient): the client's call that sends it, given the
+  // callback its answer goes to.
+  using Request = std::function<void(HttpCallback)>;
+  using OnServed = std::function<void(const service::Result&)>;
+  // How such a request goes: the web flavour of Call. Its answer is one of four: a refusal (a reply that says why,
+  // service::refusal: its errorMessage, else its status code), a fault (no reply came), another reply (one without the
+  // field the request needs), or the reply the request was for, which alone reaches onOk.
+  struct Serve {
+    bool cover { true };
+    // What the refusal's notice says before the service's text ("Error: ").
+    std::string prefix {};
+    // The field a reply of the request's kind holds; a reply without it is told as a fault ("": any reply will do).
+    std::string needs {};
+    // The screen's own handling of a refusal instead of the notice; the cover is down already.
+    std::function<void(const service::Result&)> refused {};
+    // The screen's own handling of a fault (with the failure's text) or of another reply (with none) instead of the
+    // error screen; the cover is down already.
+    std::function<void(const service::Error&)> faulted {};
+    // Runs first on every answer, before anything is told (the cover is down already).
+    std::function<void()> first {};
+    // One change at a time: while a single request of this screen (or of one of its views) waits for its answer,
+    // another single one is not sent, so that a button that buys, gives or answers sends once however often it is
+    // clicked.
+    bool single { false };
+    // A request the screen makes by itself (a poll, a figure a page shows on each visit): no cover, and a refusal or
+    // a fault it does not take itself leaves the screen as it is, untold.
+    bool quiet { false };
+  };
+  // How serve() reads an answer, for a request that no screen owns (one whose answer must land also after its screen
+  // has closed): the refusal told by tellRefusal, a fault and another reply by tellFault, unless the request takes
+  // them itself; onOk gets the rest.
+  static void answer(main& shell, const service::Result& result, const service::Error& error, const Serve& how,
+                     const OnServed& onOk);
+  // The one way a web service's refusal is told: a notice of the prefix and the service's text.
+  static void tellRefusal(main& shell, const service::Result& result, std::string_view prefix = "");
+  // The one way a request that got no reply (or none of its kind) is told: the error screen, whose button leads on.
+  static void tellFault(main& shell);
+  static constexpr std::string_view SERVICE_FAULT = "unknown error";
+
   // What a confirmation's Yes does with the question: closes it before onYes runs, or leaves it open until the screen
   // closes it (closeConfirmation) once the answer is done, so that a refused answer can be confirmed again.
   enum class OnYes { Close, StaysOpen };
@@ -180,6 +226,9 @@ class Screen : public platform::display::MovieClip, public Destroyable {
   void call(std::string service, platform::Value args, std::function<void(const Reply&)> onOk);
   void call(std::string service, platform::Value args, std::function<void(const Reply&)> onOk, Call how);
   void tell(const Reply& reply);
+  // The request `send`, guarded and under the cover; onOk gets the replies of its kind.
+  void serve(const Request& send, OnServed onOk);
+  void serve(const Request& send, OnServed onOk, Serve how);
   // Asks the question over the screen (under the root, when there is one); a second question replaces the first.
   void confirm(std::string_view question, std::function<void()> onYes);
   void confirm(std::string_view question, std::function<void()> onYes, OnYes yes);
@@ -219,6 +268,16 @@ class Screen : public platform::display::MovieClip, public Destroyable {
 
  private:
   friend class View;
+  friend class Page;
+  using Resolved = std::vector<std::pair<std::string, platform::display::DisplayObjectPtr>>;
+  // The table's parts found below the holder (each part's name prefixed by root, when there is one): a part of the
+  // wrong kind counts as missing, a missing required one is named in missing and stands in detached; one logged error
+  // names them all. And a resolved part by its declared name (null, and a logged error, for one not declared).
+  static void resolveIn(const platform::display::DisplayObjectContainer& holder, std::string_view root,
+                        std::span<const Part> parts, std::string_view owner, Resolved& found,
+                        std::vector<std::string>& missing);
+  static platform::display::DisplayObjectPtr findIn(const Resolved& found, std::string_view name,
+                                                    std::string_view owner);
   // What a screen and its views do alike, each through its own registry and timer list.
   static platform::display::EventListenerId wireOn(EventHandler& events,
                                                    const platform::display::DisplayObjectPtr& target,
@@ -236,7 +295,7 @@ class Screen : public platform::display::MovieClip, public Destroyable {
   main* m_main { nullptr };
   Art m_art;
   std::string m_root;
-  std::vector<std::pair<std::string, platform::display::DisplayObjectPtr>> m_parts;
+  Resolved m_parts;
   std::vector<std::string> m_missing;
   EventHandler m_events;
   std::vector<View*> m_views;
@@ -244,8 +303,9 @@ class Screen : public platform::display::MovieClip, public Destroyable {
   std::shared_ptr<Confirmation> m_confirmation;
   std::unique_ptr<EscapeKeyManager> m_escape;
   bool m_destroyed { false }, m_covered { false }, m_hidesVillage { false }, m_external { false };
-  // The services of the `single` calls waiting for their answers.
+  // The services of the `single` calls waiting for their answers, and whether a single request to a web service waits.
   std::vector<std::string> m_single;
+  bool m_singleServe { false };
 };
 
 // Every screen's parts table under the name of its art, so that the art check holds each screen's art to what its

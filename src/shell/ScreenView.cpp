@@ -98,8 +98,64 @@ void Screen::View::call(std::string service, platform::Value args, std::function
   host->call(std::move(service), std::move(args), std::move(reached), std::move(through));
 }
 
+void Screen::View::serve(const Request& send, OnServed onOk, Serve how) {
+  Screen* host = m_host;
+  if (!host || (how.single && host->m_singleServe)) return;
+  const bool covers = how.cover && !how.quiet;
+  if (covers) cover(true);
+  // The host sends and reads; each step of the view's own runs only while the view lives.
+  Serve through { .cover = false, .prefix = how.prefix, .needs = how.needs, .single = how.single, .quiet = how.quiet };
+  through.first = guard([this, covers, first = std::move(how.first)] {
+    if (covers) cover(false);
+    if (first) first();
+  });
+  through.refused = guard([shell = m_shell, quiet = how.quiet, prefix = how.prefix,
+                           refused = std::move(how.refused)](const service::Result& result) {
+    if (refused)
+      refused(result);
+    else if (!quiet)
+      Screen::tellRefusal(*shell, result, prefix);
+  });
+  through.faulted =
+      guard([shell = m_shell, quiet = how.quiet, faulted = std::move(how.faulted)](const service::Error& error) {
+        if (faulted)
+          faulted(error);
+        else if (!quiet)
+          Screen::tellFault(*shell);
+      });
+  OnServed reached;
+  if (onOk) reached = guard(std::move(onOk));
+  host->serve(send, std::move(reached), std::move(through));
+}
+
 void Screen::View::confirm(std::string_view question, std::function<void()> onYes) {
   if (m_host) m_host->confirm(question, guard(std::move(onYes)));
+}
+
+Page::Page(Screen& host, const DisplayObjectPtr& page, std::span<const Screen::Part> parts, std::string_view name)
+    : Wiring(host), m_name(name) {
+  auto holder = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(page);
+  // No page at all: every part is missing, as from an empty one.
+  if (!holder) holder = std::make_shared<platform::display::Sprite>();
+  Screen::resolveIn(*holder, "", parts, m_name, m_parts, m_missing);
+}
+
+Wiring& Wirings::fresh(std::string_view name) {
+  auto& wiring = m_wirings[std::string(name)];
+  wiring.reset();  // the old one revoked before the new one wires the same targets
+  wiring = std::make_unique<Wiring>(*m_host);
+  // A screen that has gone wires nothing more.
+  if (m_host->destroyed()) wiring->destroy();
+  return *wiring;
+}
+
+Wiring* Wirings::find(std::string_view name) const {
+  const auto found = m_wirings.find(name);
+  return found == m_wirings.end() ? nullptr : found->second.get();
+}
+
+void Wirings::drop(std::string_view name) {
+  if (const auto found = m_wirings.find(name); found != m_wirings.end()) m_wirings.erase(found);
 }
 
 }  // namespace dw

@@ -189,10 +189,11 @@ void Academy::loadPage() {
   m_waitingKey.clear();
   m_slotIds.fill({});
   m_filled = 0;
+  // The page's slots are wired as their skills come in.
+  m_wirings.fresh("page");
   for (int s = 0; s < SLOTS; ++s) {
     slot(s)->setVisible(false);
     if (auto holder = iconHolder(slot(s))) holder->removeChildren();
-    events().removeListener(slot(s).get(), EventHandler::CLICK);
   }
   m_end = static_cast<int>(m_pager.end());
   m_next = static_cast<int>(m_pager.first());
@@ -240,14 +241,12 @@ void Academy::completeIcon(const std::string& bytes) {
   showPrice(price, *info);
   if (hasSkill(id) > 0)
     if (auto* p = asClip(price)) p->gotoAndStop(3);
+  Wiring* page = m_wirings.find("page");
   auto emblem = child(clip, "emblemMC");
   if (emblem) {
     const bool premium = info->skill_premium.toBoolean();
     emblem->setVisible(premium);
-    if (premium)
-      wire(emblem, [this] { shell().loadPanel("Popups.EmblemUpgrade"); });
-    else
-      events().removeListener(emblem.get(), EventHandler::CLICK);
+    if (premium && page) page->wire(emblem, [this] { shell().loadPanel("Popups.EmblemUpgrade"); });
   }
   text(clip, "txt_name", skillkit::text(info->skill_name));
   text(clip, "txt_level", skillkit::text(info->skill_level));
@@ -255,7 +254,7 @@ void Academy::completeIcon(const std::string& bytes) {
     holder->removeChildren();
     holder->addChild(icon);
   }
-  wire(clip, [this, s] { openSkillInfo(s); });
+  if (page) page->wire(clip, [this, s] { openSkillInfo(s); });
   ++m_next;
   ++m_filled;
   loadNext();
@@ -295,10 +294,8 @@ void Academy::openSkillInfo(int s) {
   if (auto learn = box->getChildByName("btn_learn")) {
     const bool owned = hasSkill(m_selected) > 0;
     learn->setVisible(!owned);
-    if (owned)
-      events().removeListener(learn.get(), EventHandler::CLICK);
-    else
-      wire(learn, [this] { learnSkill(); });
+    Wiring& wiring = m_wirings.fresh("learn");
+    if (!owned) wiring.wire(learn, [this] { learnSkill(); });
   }
   showPrice(box->getChildByName("priceMC"), *info);
 }

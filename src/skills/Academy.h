@@ -21,6 +21,7 @@
 #include "platform/loader/AssetLoader.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
@@ -79,6 +80,8 @@ class Academy : public Screen {
   std::string m_waitingKey;
   std::shared_ptr<platform::LoaderQueue> m_assets;
   platform::LoaderQueue::ListenerToken m_completeToken { 0 }, m_errorToken { 0 };
+  // The page's slots and the info box's learn button, wired anew with each page and each skill shown.
+  Wirings m_wirings { *this };
 };
 
 }  // namespace dw

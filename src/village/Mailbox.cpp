@@ -74,10 +74,6 @@ Mailbox::Mail mailOf(const Value& row) {
   return m;
 }
 
-void redrawHudBalances(main& shell) {
-  if (auto* hud = dynamic_cast<CharacterHud*>(shell.HUD.get())) hud->setBasicData();
-}
-
 }  // namespace
 
 Mailbox::Mailbox(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
@@ -233,9 +229,7 @@ void Mailbox::openMailInfo(int row) {
     case INVITATION_2: {
       action->gotoAndStop(m_current.type == FRIEND_REQUEST ? ACTION_FRIEND : ACTION_INVITATION);
       auto accept = action->getChildByName("btn_acceptinvite");
-      // A fresh view answers one press: an earlier view's listener goes first.
-      if (accept) events().removeListener(accept.get(), EventHandler::CLICK);
-      wire(accept, [this] { acceptAction(); });
+      m_wirings.fresh("accept").wire(accept, [this] { acceptAction(); });
       break;
     }
     case REWARDS_SHOWN:
@@ -286,12 +280,12 @@ void Mailbox::openLink(std::string_view text) {
   if (!platform::Browser::current().open(address)) platform::Log::warning("mail link not opened: " + address);
 }
 
+// The record's balances redraw the HUD as the rewards are written.
 bool Mailbox::applyRewards(const Value& rewards) {
   if (const std::string refusal = Character::addRewards(rewards); !refusal.empty()) {
     shell().showMessage(refusal);
     return false;
   }
-  redrawHudBalances(shell());
   return true;
 }
 
@@ -330,8 +324,7 @@ void Mailbox::onDeleteMail(const Reply& reply) {
 }
 
 void Mailbox::acceptAction() {
-  auto accept = part<MovieClip>("contentMc.actionHolder")->getChildByName("btn_acceptinvite");
-  if (accept) events().removeListener(accept.get(), EventHandler::CLICK);
+  m_wirings.drop("accept");
   const bool friendRequest = m_current.type == FRIEND_REQUEST;
   send(friendRequest ? "acceptFriendRequest" : "acceptInvitation", true, &Mailbox::onAccepted, &Mailbox::onAccepted,
        true);

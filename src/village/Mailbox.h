@@ -26,6 +26,7 @@
 #include "components/Pager.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
+#include "shell/ScreenView.h"
 
 namespace dw {
 
@@ -105,6 +106,8 @@ class Mailbox : public Screen {
   Pager m_pager { ROWS };
   Mail m_current;
   bool m_hasCurrent { false };
+  // The accept button of the mail shown: a fresh view answers one press.
+  Wirings m_wirings { *this };
 };
 
 }  // namespace dw

@@ -152,14 +152,14 @@ uint32_t nameColour(const Value& charId) {
 
 // One page of a list reply, read whole before the screen keeps any of it: the page figures, the totals and every
 // entry's id and level.
-struct Page {
+struct ListPage {
   int current = 0, total = 0, count = 0, limit = 0;
   Value entries = Value::array();
 };
 
-Typed<Page> readPage(const Value& raw, const char* listKey, bool counted, bool limited) {
+Typed<ListPage> readPage(const Value& raw, const char* listKey, bool counted, bool limited) {
   return Reply(raw).read([&](Figures& f) {
-    Page p;
+    ListPage p;
     const Value& page = platform::at(raw, "page");
     Figures pageFigures = f.in(page);
     p.current = static_cast<int>(pageFigures.get("current", range::page, 1));
@@ -366,7 +366,7 @@ void Social::tintFrame(const DisplayObjectPtr& slot, const Value& id) {
 }
 
 void Social::drawFriends(const Value& raw) {
-  const Typed<Page> page = readPage(raw, "friends", true, true);
+  const Typed<ListPage> page = readPage(raw, "friends", true, true);
   if (!page) return refuse(page.refusal());
   Reply reply(raw);
   if (reply.has("recruitable")) m_recruitable = reply.flag("recruitable");
@@ -391,6 +391,7 @@ void Social::drawFriends(const Value& raw) {
   } else {
     setRemoveRecruitButton();
   }
+  Wiring& wiring = m_wirings.fresh("friends");
   for (int n = 0; n < FRIEND_SLOTS; ++n) {
     auto slot = part(at(LIST, "friend_" + std::to_string(n)));
     slot->setVisible(false);
@@ -405,23 +406,17 @@ void Social::drawFriends(const Value& raw) {
     show(child(slot, "btn_option"), !m_selectMode);
     if (m_selectMode) {
       setTick(tick, std::find(m_selection.begin(), m_selection.end(), id) != m_selection.end());
-      wire(tick, [this, n, id] { toggleEntry(n, id); });
+      wiring.wire(tick, [this, n, id] { toggleEntry(n, id); });
     }
     show(child(slot, "optionMC"), false);
     tintFrame(slot, platform::at(entry, "id"));
-    events().removeListener(child(slot, "btn_recruit").get(), EventHandler::CLICK);
-    events().removeListener(child(slot, "btn_option").get(), EventHandler::CLICK);
-    if (auto b = child(slot, "btn_recruit")) wire(b, [this, id] { recruit(id); });
-    if (auto b = child(slot, "btn_option")) wire(b, [this, n, id] { openOptions(n, id); });
-    if (m_selectMode) {
-      events().removeListener(tick.get(), EventHandler::CLICK);
-      wire(tick, [this, n, id] { toggleEntry(n, id); });
-    }
+    wiring.wire(child(slot, "btn_recruit"), [this, id] { recruit(id); });
+    wiring.wire(child(slot, "btn_option"), [this, n, id] { openOptions(n, id); });
   }
 }
 
 void Social::drawRequests(const Value& raw) {
-  const Typed<Page> page = readPage(raw, "invitations", true, false);
+  const Typed<ListPage> page = readPage(raw, "invitations", true, false);
   if (!page) return refuse(page.refusal());
   m_page = page->current;
   m_totalPage = page->total;
@@ -436,6 +431,7 @@ void Social::drawRequests(const Value& raw) {
     shell().showMessage(Reply(r).message());
     sendList(m_page);
   };
+  Wiring& wiring = m_wirings.fresh("requests");
   for (int n = 0; n < REQUEST_SLOTS; ++n) {
     auto slot = part(at(REQUESTS, "request_" + std::to_string(n)));
     slot->setVisible(false);
@@ -445,22 +441,21 @@ void Social::drawRequests(const Value& raw) {
     slot->setVisible(true);
     drawEntry(slot, entry);
     show(child(slot, "tick"), false);
-    for (const char* name : { "btn_accept", "btn_reject", "btn_profile" })
-      events().removeListener(child(slot, name).get(), EventHandler::CLICK);
-    wire(child(slot, "btn_accept"), [this, id, reload] { send("FriendService.acceptFriend", { id }, reload); });
-    wire(child(slot, "btn_reject"), [this, id, reload] { send("FriendService.removeFriend", { id }, reload); });
-    wire(child(slot, "btn_profile"), [this, id] { openProfile(id, true); });
+    wiring.wire(child(slot, "btn_accept"), [this, id, reload] { send("FriendService.acceptFriend", { id }, reload); });
+    wiring.wire(child(slot, "btn_reject"), [this, id, reload] { send("FriendService.removeFriend", { id }, reload); });
+    wiring.wire(child(slot, "btn_profile"), [this, id] { openProfile(id, true); });
   }
 }
 
 void Social::drawRecommendations(const Value& raw) {
-  const Typed<Page> page = readPage(raw, "recommendations", false, false);
+  const Typed<ListPage> page = readPage(raw, "recommendations", false, false);
   if (!page) return refuse(page.refusal());
   m_page = page->current;
   m_totalPage = page->total;
   m_recommendations = page->entries;
   part(RECOMMENDS)->setVisible(true);
   part<TextField>(at(RECOMMENDS, "txt_page"))->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPage));
+  Wiring& wiring = m_wirings.fresh("recommendations");
   for (int n = 0; n < RECOMMEND_SLOTS; ++n) {
     auto slot = part(at(RECOMMENDS, "recommend_" + std::to_string(n)));
     slot->setVisible(false);
@@ -469,12 +464,10 @@ void Social::drawRecommendations(const Value& raw) {
     const int64_t id = idOf(platform::at(entry, "id"));
     slot->setVisible(true);
     drawEntry(slot, entry);
-    for (const char* name : { "btn_addFriend", "btn_profile" })
-      events().removeListener(child(slot, name).get(), EventHandler::CLICK);
-    wire(child(slot, "btn_addFriend"), [this, id] {
+    wiring.wire(child(slot, "btn_addFriend"), [this, id] {
       send("FriendService.addFriend", { id }, [this](const Value& r) { shell().showMessage(Reply(r).message()); });
     });
-    wire(child(slot, "btn_profile"), [this, id] { openProfile(id, true); });
+    wiring.wire(child(slot, "btn_profile"), [this, id] { openProfile(id, true); });
   }
 }
 
@@ -493,21 +486,20 @@ void Social::openOptions(int n, int64_t id) {
   list->setChildIndex(slot.get(), list->numChildren() - 1);
   show(child(menu, "btn_favorite"), m_tab == "allfriend");
   show(child(menu, "btn_unfavorite"), m_tab == "favorite");
-  for (const char* name : { "btn_profile", "btn_favorite", "btn_unfavorite", "btn_battle", "btn_unfriend" })
-    events().removeListener(child(menu, name).get(), EventHandler::CLICK);
-  wire(child(menu, "btn_profile"), [this] { openProfile(m_selectedFriendId, false); });
-  wire(child(menu, "btn_favorite"), [this] {
+  Wiring& wiring = m_wirings.fresh("options");
+  wiring.wire(child(menu, "btn_profile"), [this] { openProfile(m_selectedFriendId, false); });
+  wiring.wire(child(menu, "btn_favorite"), [this] {
     send("FriendService.setFavorite", { m_selectedFriendId },
          [this](const Value& r) { shell().showMessage(Reply(r).message()); });
   });
-  wire(child(menu, "btn_unfavorite"), [this] {
+  wiring.wire(child(menu, "btn_unfavorite"), [this] {
     send("FriendService.removeFavorite", { m_selectedFriendId }, [this](const Value& r) {
       shell().showMessage(Reply(r).message());
       send("FriendService.getFavorite", { m_page }, [this](const Value& list) { drawFriends(list); });
     });
   });
-  wire(child(menu, "btn_battle"), [this] { startFriendBattle(); });
-  wire(child(menu, "btn_unfriend"), [this] {
+  wiring.wire(child(menu, "btn_battle"), [this] { startFriendBattle(); });
+  wiring.wire(child(menu, "btn_unfriend"), [this] {
     send("FriendService.removeFriend", { m_selectedFriendId }, [this](const Value& r) {
       shell().showMessage(Reply(r).message());
       reloadFriends();

@@ -16,6 +16,7 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
+#include "shell/ScreenView.h"
 
 namespace platform {
 class LoaderQueue;
@@ -114,6 +115,8 @@ class Social : public Screen {
   // The screen's own loader queue (the found player's clan banner) and its listener of the banner's arrival.
   std::shared_ptr<platform::LoaderQueue> m_queue;
   uint64_t m_bannerListener { 0 };
+  // The rows of each list and the option menu, wired anew each time they are drawn.
+  Wirings m_wirings { *this };
 };
 
 }  // namespace dw

@@ -10,6 +10,7 @@
 #include "support/CrewFixture.h"
 #include "support/HostileMarkup.h"
 #include "support/ListReads.h"
+#include "village/HUD.h"
 
 namespace dw::test {
 namespace {
@@ -276,6 +277,10 @@ TEST_F(CrewHallServer, DonationsSetTheBalanceFromTheReplyAndRefreshTheProfile) {
   ASSERT_TRUE(until([&] { return lastNotice() == "Tokens has been donated!" && textOf(*hall, "tokenTxt") == "4500"; }));
   EXPECT_TRUE(closeNotices(*shell));
   EXPECT_EQ(Character::account_tokens.get(), 500);
+  // The HUD (hidden under the crew area) follows the balance the reply set.
+  auto hud = std::dynamic_pointer_cast<HUD>(shell->keptScreen("Panels.HUD"));
+  ASSERT_TRUE(hud);
+  EXPECT_EQ(hud->part<TextField>("txt_token")->text(), "500");
   EXPECT_EQ(labelOf(*hall, "donateTokenMc"), "idle");
 
   click(hall->at("donateGoldBtn"));
@@ -285,6 +290,7 @@ TEST_F(CrewHallServer, DonationsSetTheBalanceFromTheReplyAndRefreshTheProfile) {
   ASSERT_TRUE(
       until([&] { return lastNotice() == "Golds has been donated!" && textOf(*hall, "goldTxt") == "1820000"; }));
   EXPECT_EQ(std::string(Character::character_gold.get()), "100000");
+  EXPECT_EQ(hud->part<TextField>("txt_gold")->text(), "100000");
   std::vector<std::string> donations;
   for (const Value& call : crewCalls())
     if (platform::getString(call, "path").rfind("/crew/player/donate/", 0) == 0)

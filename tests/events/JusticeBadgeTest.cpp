@@ -22,6 +22,17 @@ Value rows() {
 }
 Value data(int badges) { return { { "status", 1 }, { "materials", badges }, { "end", "Ends 31 January" } }; }
 
+// A HUD that keeps the figures it drew last.
+class DrawnHud : public platform::display::Sprite, public CharacterHud {
+ public:
+  void setBasicData() override { gold = Character::character_gold.get(); }
+  void loadFrame() override {
+    level = Character::character_lvl.get();
+    xp = Character::character_xp.get();
+  }
+  std::string gold, level, xp;
+};
+
 class JusticeBadgeTest : public EventScreenFixture {
  protected:
   void SetUp() override {
@@ -105,6 +116,9 @@ TEST_F(JusticeBadgeTest, TheRewardTextsFromTheLevelOrThePreviewGroupedByThree) {
 TEST_F(JusticeBadgeTest, AnExchangeAsTheServerReceivesItAndWhatItChanges) {
   Character::addRewards(Value::array({ "material_2110:12" }));
   Character::character_gold = "1000";
+  // The HUD as the shell shows it: the record redraws it at each write of a balance or of the frame's figures.
+  auto hud = std::make_shared<DrawnHud>();
+  Character::hud = hud;
   build(data(12));
   press("exchangeBtn_1");
   auto popup = confirmation();
@@ -130,6 +144,9 @@ TEST_F(JusticeBadgeTest, AnExchangeAsTheServerReceivesItAndWhatItChanges) {
   EXPECT_EQ(Character::getMaterialAmount(JusticeBadge::MATERIAL_BADGE), 2) << "the badges spent taken off";
   EXPECT_EQ(Character::character_lvl, "3") << "the server's level";
   EXPECT_EQ(Character::character_xp, "700") << "and XP, not what the rewards added";
+  EXPECT_EQ(hud->gold, "1501000") << "the HUD follows the balance";
+  EXPECT_EQ(hud->level, "3") << "and its frame the level and XP";
+  EXPECT_EQ(hud->xp, "700");
   EXPECT_EQ(text("ownedTxt"), "x2");
   EXPECT_EQ(text("rewardTxt_0"), "+" + std::to_string(ExpManager::calculate_xp(3) / 10) + " XP")
       << "the new level's figure";
@@ -140,6 +157,7 @@ TEST_F(JusticeBadgeTest, AnExchangeAsTheServerReceivesItAndWhatItChanges) {
   closeReward();
   press("exchangeBtn_0");
   EXPECT_FALSE(confirmation()) << "2 badges reach no row";
+  Character::hud.reset();
 }
 
 TEST_F(JusticeBadgeTest, RefusalsChangeNothing) {

@@ -163,13 +163,19 @@ TEST(Art, EveryScreenArtHasTheRequiredPartsOfItsTable) {
     SCOPED_TRACE(table.art);
     auto art = std::dynamic_pointer_cast<DisplayObjectContainer>(movie->make(table.art));
     if (!art) {
-      // An external screen's own movie; "Movie#child" names a page clip on that movie's main timeline.
-      const size_t hash = table.art.find('#');
+      // An external screen's own movie; "Movie#child" names a page clip on that movie's main timeline, and
+      // "Movie#child@frame" that clip on the frame of that label (a tab the clip's frames bring).
+      const size_t hash = table.art.find('#'), at = table.art.find('@', hash == std::string::npos ? 0 : hash);
       auto own =
           Movie::loadFile(std::string(DW_BINARY_DIR) + "/content/swfpanels/" + table.art.substr(0, hash) + ".dwm");
       if (own) art = std::dynamic_pointer_cast<DisplayObjectContainer>(own.movie->makeRoot());
       if (art && hash != std::string::npos)
-        art = std::dynamic_pointer_cast<DisplayObjectContainer>(art->getChildByPath(table.art.substr(hash + 1)));
+        art = std::dynamic_pointer_cast<DisplayObjectContainer>(
+            art->getChildByPath(table.art.substr(hash + 1, at == std::string::npos ? at : at - hash - 1)));
+      if (art && at != std::string::npos) {
+        auto clip = std::dynamic_pointer_cast<platform::display::MovieClip>(art);
+        ASSERT_TRUE(clip && clip->gotoAndStop(table.art.substr(at + 1))) << "no frame " << table.art.substr(at + 1);
+      }
     }
     ASSERT_TRUE(art) << "no art in the library nor a movie of its own";
     for (const Screen::Part& part : table.parts) {

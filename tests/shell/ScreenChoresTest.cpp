@@ -4,6 +4,10 @@
 // go with their host, parts tables composed of fragments and member-table registrations.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
 #include "shell/Confirmation.h"
@@ -42,11 +46,13 @@ class ChoresScreen : public Screen {
                          .external = external }) {}
   using Screen::after;
   using Screen::call;
+  using Screen::childAt;
   using Screen::closeConfirmation;
   using Screen::confirm;
   using Screen::cover;
   using Screen::every;
   using Screen::guard;
+  using Screen::serve;
   using Screen::show;
   using Screen::stopTimer;
   using Screen::text;
@@ -62,6 +68,7 @@ class ChoresView : public Screen::View {
   using View::cover;
   using View::covered;
   using View::guard;
+  using View::serve;
   using View::wire;
   void teardown() override { ++teardowns; }
   int teardowns { 0 };
@@ -346,6 +353,170 @@ TEST_F(ScreenChores, WhatAReplyWritesIntoTheRecordLandsAlsoAfterTheClose) {
   EXPECT_EQ(steps, (std::vector<std::string> { "record 5 closed" })) << "the record holds, the screen sees nothing";
 }
 
+// A request to a web service (the clan's, the crew's) ends in one of four ways: the reply it was for reaches the
+// screen; a refusal is a notice of the service's text (its status code when it gives no text); a fault and a reply
+// without the field the request needs are the error screen, whose button leads on. Each is told after the cover is
+// down, and a request the screen takes care of itself (or a quiet one) is told nothing of the kit's.
+TEST_F(ScreenChores, ARequestToAWebServiceEndsInItsReplyOrIsToldOneWay) {
+  struct Case {
+    const char* name;
+    service::Result reply;
+    service::Error error;
+    Screen::Serve how;
+    bool reached;
+    std::string notice;  // "" for none
+    bool errorScreen;
+  };
+  const Value members { { "members", Value::array({ 1, 2 }) } };
+  const Case cases[] = {
+    { "the reply", members, {}, { .needs = "members" }, true, "", false },
+    { "any reply when none is needed", Value("ok"), {}, {}, true, "", false },
+    { "a refusal",
+      Value { { "errorMessage", "Too many requests" }, { "code", 429 } },
+      {},
+      { .prefix = "Error: " },
+      false,
+      "Error: Too many requests",
+      false },
+    { "a refusal by its status code",
+      Value { { "statusCode", 403 } },
+      {},
+      { .needs = "members" },
+      false,
+      "Error Code: 403",
+      false },
+    { "a fault", std::nullopt, "timed out", { .needs = "members" }, false, "", true },
+    { "another reply", Value { { "clans", Value::array() } }, {}, { .needs = "members" }, false, "", true },
+    { "a quiet refusal", Value { { "errorMessage", "Not now." } }, {}, { .quiet = true }, false, "", false },
+    { "a quiet fault", std::nullopt, "timed out", { .quiet = true }, false, "", false },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = open(false, false);
+    HttpCallback pending;
+    bool reached = false;
+    s->serve([&](HttpCallback done) { pending = std::move(done); },
+             [&](const service::Result& r) {
+               EXPECT_FALSE(s->covered()) << "the cover is down before the reply is read";
+               reached = r.has_value();
+             },
+             c.how);
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(overlayUp(), !c.how.quiet) << "under the cover while it waits, unless quiet";
+    pending(c.reply, c.error);
+    EXPECT_FALSE(overlayUp());
+    EXPECT_EQ(reached, c.reached);
+    if (!c.notice.empty()) { EXPECT_TRUE(says(c.notice)) << c.notice; }
+    if (const std::string refusal = service::refusal(c.reply); c.notice.empty() && !refusal.empty()) {
+      EXPECT_FALSE(says(refusal)) << "told nothing";
+    }
+    EXPECT_EQ(errorScreens(), c.errorScreen ? 1u : 0u);
+    for (const auto& child : std::vector<platform::display::DisplayObjectPtr>(shell->children()))
+      if (auto error = std::dynamic_pointer_cast<ErrorManager>(child)) {
+        EXPECT_EQ(error->errorCode()->text(), "Error Code: " + std::string(Screen::SERVICE_FAULT));
+        error->destroy();
+      }
+    s->destroy();
+    shell->removeAllChildsFromLoader();
+  }
+
+  // The screen's own handling of a refusal and of a fault replaces the telling: a fault with the failure's text,
+  // another reply with none.
+  auto s = open(false, false);
+  HttpCallback pending;
+  std::vector<std::string> own;
+  const Screen::Serve how { .needs = "members",
+                            .refused = [&](const service::Result& r) { own.push_back(service::refusal(r)); },
+                            .faulted = [&](const service::Error& e) { own.push_back(e.value_or("none")); },
+                            .first = [&] { own.push_back("first"); } };
+  for (const auto& [reply, error] : std::vector<std::pair<service::Result, service::Error>> {
+           { Value { { "errorMessage", "Full." } }, {} }, { std::nullopt, "timed out" }, { Value::object(), {} } }) {
+    s->serve([&](HttpCallback done) { pending = std::move(done); },
+             [&](const service::Result&) { own.push_back("ok"); }, how);
+    pending(reply, error);
+  }
+  EXPECT_EQ(own, (std::vector<std::string> { "first", "Full.", "first", "timed out", "first", "none" }));
+  EXPECT_EQ(errorScreens(), 0u);
+  EXPECT_FALSE(says("Full."));
+  s->destroy();
+}
+
+// A single request is sent once however often it is asked while it waits, from the screen or its views, and its
+// answer frees it; after the screen's close an answer reaches nothing and the cover is down.
+TEST_F(ScreenChores, ASingleRequestIsSentOnceUntilItsAnswerAndNothingOfItOutlivesTheScreen) {
+  auto s = open(false, false);
+  auto view = std::make_unique<ChoresView>(*s);
+  std::vector<HttpCallback> sent;
+  int ok = 0;
+  const auto send = [&](HttpCallback done) { sent.push_back(std::move(done)); };
+  const auto reached = [&](const service::Result&) { ++ok; };
+  for (const char* answer : { "reply", "refusal", "fault" }) {
+    SCOPED_TRACE(answer);
+    sent.clear();
+    s->serve(send, reached, { .single = true });
+    s->serve(send, reached, { .single = true });
+    view->serve(send, reached, { .single = true });
+    ASSERT_EQ(sent.size(), 1u) << "the second and third click send nothing";
+    s->serve(send, reached);
+    ASSERT_EQ(sent.size(), 2u) << "a request that is not single goes its own way";
+    sent[1](Value("ok"), std::nullopt);
+    if (std::string(answer) == "reply")
+      sent[0](Value("ok"), std::nullopt);
+    else if (std::string(answer) == "refusal")
+      sent[0](Value { { "errorMessage", "No." } }, std::nullopt);
+    else
+      sent[0](std::nullopt, "timed out");
+    view->serve(send, reached, { .single = true });
+    ASSERT_EQ(sent.size(), 3u) << "the answer frees it";
+    sent[2](Value("ok"), std::nullopt);
+    shell->removeAllChildsFromLoader();
+  }
+  EXPECT_EQ(ok, 7);
+
+  // A view's request is the view's: nothing of it reaches the view once it is destroyed, and its cover goes with it.
+  sent.clear();
+  view->serve(send, reached);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_TRUE(view->covered());
+  view->destroy();
+  EXPECT_FALSE(overlayUp());
+  sent[0](Value("ok"), std::nullopt);
+  EXPECT_EQ(ok, 7);
+
+  sent.clear();
+  s->serve(send, reached, { .refused = [&](const service::Result&) { ++ok; } });
+  ASSERT_EQ(sent.size(), 1u);
+  s->destroy();
+  EXPECT_FALSE(overlayUp()) << "the cover goes with the screen";
+  sent[0](Value { { "errorMessage", "Late." } }, std::nullopt);
+  sent.clear();
+  EXPECT_EQ(ok, 7);
+  EXPECT_FALSE(says("Late."));
+}
+
+// A page a frame brings has its parts resolved when it is made, its own wiring, and its missing parts named.
+TEST_F(ScreenChores, APageResolvesItsPartsBelowItselfAndItsWiringGoesWithIt) {
+  stage->addChild(shell);
+  auto s = open(false, false);
+  constexpr Screen::Part PAGE[] = { { "btn_ok", Screen::Clip },
+                                    { "row_0.nameTxt", Screen::Text },
+                                    { "no_such", Screen::Clip, Screen::OPTIONAL } };
+  int clicks = 0;
+  auto page = std::make_unique<Page>(*s, s->childAt(""), PAGE, "Test page");
+  EXPECT_TRUE(page->missingParts().empty());
+  EXPECT_EQ(page->part("btn_ok"), s->part("btn_ok"));
+  EXPECT_EQ(page->part<TextField>("row_0.nameTxt"), s->part<TextField>("row_0.nameTxt"));
+  EXPECT_EQ(page->part("no_such"), nullptr);
+  page->wire(page->part("btn_ok"), [&] { ++clicks; });
+  feedback_test::click(*s->part("btn_ok"));
+  page = std::make_unique<Page>(*s, s->part("row_1"), PAGE, "Test page");
+  EXPECT_EQ(page->missingParts(), (std::vector<std::string> { "btn_ok", "row_0.nameTxt" }));
+  EXPECT_TRUE(page->part<platform::display::MovieClip>("btn_ok")) << "a missing required part stands in";
+  feedback_test::click(*s->part("btn_ok"));
+  EXPECT_EQ(clicks, 1) << "the page made again hears nothing of the one before";
+  s->destroy();
+}
+
 TEST_F(ScreenChores, OneQuestionAtATimeClosedByItsNoEscapeOrTheClose) {
   stage->addChild(shell);
   auto s = open(false, false);
@@ -523,6 +694,39 @@ TEST_F(ScreenChores, AWiringMadeAgainDropsWhatTheOneBeforeHeard) {
   // that no listener of the wiring is left on it.
   feedback_test::mouse(*s->part("btn_ok"), platform::display::MouseEvent::CLICK);
   EXPECT_EQ(second, 1) << "the screen's close takes the wiring with it";
+}
+
+// Named wirings: one made again under its name drops what the one before heard and leaves the others' alone, also
+// when it is made again from its own button's handler (a popup that redraws itself); a dropped name hears nothing,
+// and a screen that has gone wires nothing more.
+TEST_F(ScreenChores, NamedWiringsGoOneByOneAndWithTheScreen) {
+  stage->addChild(shell);
+  auto s = open(false, false);
+  auto button = s->part("btn_ok"), row = s->part("row_0");
+  std::vector<std::string> heard;
+  Wirings wirings(*s);
+  std::function<void(int)> drawButton = [&](int n) {
+    wirings.fresh("button").wire(button, [&, n] {
+      heard.push_back("button " + std::to_string(n));
+      drawButton(n + 1);
+    });
+  };
+  drawButton(1);
+  wirings.fresh("row").wire(row, [&] { heard.push_back("row"); });
+  feedback_test::click(*button);
+  feedback_test::click(*button);
+  feedback_test::mouse(*row, platform::display::MouseEvent::CLICK);
+  EXPECT_EQ(heard, (std::vector<std::string> { "button 1", "button 2", "row" }));
+  EXPECT_NE(wirings.find("row"), nullptr);
+  wirings.drop("row");
+  EXPECT_EQ(wirings.find("row"), nullptr);
+  feedback_test::mouse(*row, platform::display::MouseEvent::CLICK);
+  EXPECT_EQ(heard.size(), 3U) << "a dropped wiring hears nothing";
+  s->destroy();
+  wirings.fresh("row").wire(row, [&] { heard.push_back("after"); });
+  feedback_test::mouse(*row, platform::display::MouseEvent::CLICK);
+  feedback_test::mouse(*button, platform::display::MouseEvent::CLICK);
+  EXPECT_EQ(heard.size(), 3U) << "the closed screen's wirings hear nothing, and a new one wires nothing";
 }
 
 // A view that owns a view of the same host (a room and its invite popup) ends it in its teardown: the host's close

@@ -33,7 +33,6 @@ using platform::display::MovieClip;
 using platform::display::TextEvent;
 using platform::display::TextField;
 
-// A HUD that counts its redraws of the balances and of the mail badge.
 Value mail(int id, int type, const std::string& rewards = "", int claimed = 0, int viewed = 0) {
   return { { "mail_id", id },
            { "mail_type", type },
@@ -62,13 +61,16 @@ class MailboxTest : public GatewayScreenTest {
     Character::account_tokens = 5;
     stage->addChild(shell);
     hud = std::make_shared<CountingHud>();
+    // The HUD as the shell shows it: the record redraws it at each write of a balance.
     shell->HUD = hud;
+    Character::hud = hud;
     browser = std::make_shared<platform::RecordingBrowser>();
     platform::Browser::setCurrent(browser);
   }
   void TearDown() override {
     platform::Browser::setCurrent(nullptr);
     shell->HUD = nullptr;
+    Character::hud.reset();
     GatewayScreenTest::TearDown();
   }
 
