@@ -99,7 +99,8 @@ SpecialDeals::SpecialDeals(main& shell, const std::shared_ptr<DisplayObject>& mo
 SpecialDeals::~SpecialDeals() = default;
 
 const RewardScrollPane* SpecialDeals::pane(int c) const {
-  return c >= 0 && static_cast<size_t>(c) < rewardPaneList.size() ? rewardPaneList[static_cast<size_t>(c)].get() : nullptr;
+  return c >= 0 && static_cast<size_t>(c) < rewardPaneList.size() ? rewardPaneList[static_cast<size_t>(c)].get()
+                                                                  : nullptr;
 }
 
 void SpecialDeals::onDeals(const Reply& reply) {
@@ -119,11 +120,12 @@ void SpecialDeals::build() {
   m_built = true;
   shell().handleVillageHUDVisibility(false);
   for (int c = 0; c < CARDS; ++c) {
-    rewardPaneList.push_back(std::make_unique<RewardScrollPane>(*this, [weak = std::weak_ptr<DisplayObjectContainer>(art())] {
-      auto root = weak.lock();
-      return root ? std::dynamic_pointer_cast<DisplayObjectContainer>(externalclasses::make(*root, "IconReward"))
-                  : nullptr;
-    }));
+    rewardPaneList.push_back(
+        std::make_unique<RewardScrollPane>(*this, [weak = std::weak_ptr<DisplayObjectContainer>(art())] {
+          auto root = weak.lock();
+          return root ? std::dynamic_pointer_cast<DisplayObjectContainer>(externalclasses::make(*root, "IconReward"))
+                      : nullptr;
+        }));
     part<DisplayObjectContainer>(card(c) + ".scrollPaneHolder")->addChild(rewardPaneList.back()->getRewardPane());
   }
   showTokens();
