@@ -240,8 +240,8 @@ void ToolTip::collectTexts() {
 }
 
 // A tooltip hides what it stands on: where its place beside the point covers a text of the screen (the slot's own
-// figure, a neighbour's name, a tab), it moves up or down, past the texts in its way and to either side of the point,
-// to the nearest place on the stage that covers none. With no such place it keeps its own.
+// figure, a neighbour's name, a tab), it moves past the texts in its way to the nearest place on the stage that
+// covers none. With no such place it keeps its own.
 void ToolTip::avoidTexts(double px, double py, double& nx, double& ny) {
   if (!stage() || !(m_stageWidth > 0) || !(m_stageHeight > 0)) return;
   if (!m_textsMeasured) {
@@ -255,21 +255,30 @@ void ToolTip::avoidTexts(double px, double py, double& nx, double& ny) {
     return std::any_of(m_texts.begin(), m_texts.end(), [&](const Rectangle& t) { return box.intersects(t); });
   };
   if (!covers(nx, ny)) return;
-  const double xs[] = { nx, platform::roundHalfUp(m_left ? px : px - m_labelWidth) };
-  std::vector<double> ys;
+  // Beside the point on either side, or beside a text in the way; above or below the point, or past a text. The
+  // nearest place on the stage that covers no text is taken, tried from the nearest on.
+  std::vector<double> xs { nx, platform::roundHalfUp(m_left ? px : px - m_labelWidth) }, ys { ny };
   for (const Rectangle& t : m_texts) {
+    xs.push_back(std::floor(t.x - GAP - w));
+    xs.push_back(std::ceil(t.right() + GAP));
     ys.push_back(std::floor(t.y - GAP - h));
     ys.push_back(std::ceil(t.bottom() + GAP));
   }
+  std::vector<std::pair<double, double>> places;
+  for (const double x0 : xs)
+    if (x0 >= 0 && x0 + w <= m_stageWidth)
+      for (const double y0 : ys)
+        if (y0 >= 0 && y0 + h <= m_stageHeight) places.emplace_back(x0, y0);
+  const auto distance = [&](const std::pair<double, double>& p) {
+    return std::abs(p.first - nx) + std::abs(p.second - ny);
+  };
+  std::sort(places.begin(), places.end(), [&](const auto& a, const auto& b) { return distance(a) < distance(b); });
   std::optional<std::pair<double, double>> best;
-  for (const double x0 : xs) {
-    if (x0 < 0 || x0 + w > m_stageWidth) continue;
-    for (const double y0 : ys) {
-      if (y0 < 0 || y0 + h > m_stageHeight || covers(x0, y0)) continue;
-      if (!best || std::abs(y0 - ny) + std::abs(x0 - nx) < std::abs(best->second - ny) + std::abs(best->first - nx))
-        best = std::pair { x0, y0 };
+  for (const auto& place : places)
+    if (!covers(place.first, place.second)) {
+      best = place;
+      break;
     }
-  }
   if (!best) return;
   m_left = best->first < px;
   m_below = best->second >= py;

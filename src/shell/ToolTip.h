@@ -17,8 +17,8 @@
 // - By default the tooltip sits above and to the right of its point (the pointer plus the offset given to show
 //   while following the mouse, else the offset itself); it flips to the left where it would cross the stage's right
 //   edge and below the point where it would cross the top edge. Where that place covers a text shown on the stage
-//   when it was shown, it moves up or down past the texts in its way, on either side of the point, to the nearest
-//   place that covers none (and keeps its own where there is none). Coordinates are whole pixels.
+//   when it was shown, it moves past the texts in its way (beside the point or beside a text, above or below) to the
+//   nearest place that covers none, and keeps its own where there is none. Coordinates are whole pixels.
 // - The tooltip never takes pointer events, so it never steals the hover of what it describes.
 // - It fades in over showDelay and out over hideDelay seconds (0: at once); without a running tween library the
 //   fades are immediate.

@@ -110,6 +110,7 @@ TEST_F(ToolTipTest, StandsOffTheTextsOfTheScreenWhereItCan) {
     { "a neighbour's name at the place", { textAt(965, 520, 200, "Ember Fang") }, true },
     { "a row of tabs across the place and beside it", { textAt(0, 500, 1920, std::string(300, 'T')) }, true },
     { "the point's own figure under it", { textAt(955, 525, 12, "G") }, true },
+    { "texts from the left edge past the point, top to bottom", { textAt(0, 0, 1200, wall) }, true },
     { "texts over the whole stage", { textAt(0, 0, 1920, wall) }, false },
   };
   stage->handleMouseMove(960, 540);
