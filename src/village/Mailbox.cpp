@@ -284,6 +284,8 @@ void Mailbox::displayRewardIcons() {
     show(icon, "ownedTxt", false);
     text(icon, "amtTxt", "");
     if (entry.count > 0) text(icon, "amtTxt", "x" + entry.countText);
+    // Without a count its dark strip would stand, a sliver, across the figure the icon draws itself.
+    show(icon, "amtTxt", entry.count > 0);
     if (Character::hasSkill(entry.id) > 0 || Character::isItemOwned(entry.id)) {
       text(icon, "ownedTxt", OWNED);
       show(icon, "ownedTxt", true);
