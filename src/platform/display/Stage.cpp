@@ -312,7 +312,9 @@ void Stage::refreshHover() {
   const DisplayObjectPtr old = m_hover.lock();
   if (!old) return;
   const DisplayObjectPtr now = hitTarget(m_mouseX, m_mouseY);
-  if (now == old) return;
+  // Still over what it entered, or over a part inside it: nothing to tell, and nothing allocated on every frame.
+  for (const DisplayObject* p = now.get(); p; p = p->parent())
+    if (p == old.get()) return;
   std::vector<DisplayObject*> under;  // what the pointer is over now, from the object up to the stage
   for (DisplayObject* p = now.get(); p; p = p->parent()) under.push_back(p);
   const auto isUnder = [&](const DisplayObjectPtr& o) {
