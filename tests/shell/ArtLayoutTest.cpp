@@ -253,8 +253,8 @@ TEST(ArtLayout, IconsShowTheirKindByAPicture) {
   platform::Renderer renderer;
   const Rectangle box = picture->getBounds(picture.get());
   renderer.draw(drawn, *picture,
-                platform::display::Matrix(100 / box.width, 0, 0, 100 / box.height, -box.x * 100 / box.width,
-                                          -box.y * 100 / box.height));
+                platform::display::Matrix { 100 / box.width, 0, 0, 100 / box.height, -box.x * 100 / box.width,
+                                            -box.y * 100 / box.height });
   EXPECT_NE(drawn.getPixel32(50, 55), drawn.getPixel32(12, 55)) << "the garment on the panel";
 
   std::set<std::string> labels;
@@ -269,7 +269,7 @@ TEST(ArtLayout, IconsShowTheirKindByAPicture) {
                                : kind == "essential" ? "essentials"
                                : kind == "item"      ? "consumables"
                                                      : "items";
-    auto loaded = movieAt(folder + "/" + id);
+    auto loaded = movieAt(std::string(folder).append("/").append(id));
     ASSERT_TRUE(loaded) << id;
     ++icons;
     std::vector<DisplayObjectPtr> open { loaded->makeRoot() };
