@@ -16,6 +16,7 @@
 #include "platform/display/TextField.h"
 #include "platform/movie/Movie.h"
 #include "platform/render/Renderer.h"
+#include "support/ListReads.h"
 
 namespace dw::test {
 namespace {
@@ -42,7 +43,7 @@ DisplayObjectPtr partAt(DisplayObjectPtr from, const std::string& path) {
     const std::string step = path.substr(at, dot - at);
     at = dot + 1;
     if (step.empty()) continue;
-    if (step[0] == '@') {
+    if (ITEM_OF(step, 0) == '@') {
       auto clip = std::dynamic_pointer_cast<MovieClip>(from);
       if (!clip) return nullptr;
       clip->gotoAndStop(std::stoi(step.substr(1)));
@@ -50,7 +51,7 @@ DisplayObjectPtr partAt(DisplayObjectPtr from, const std::string& path) {
     }
     auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(from);
     if (!holder) return nullptr;
-    if (step[0] == '#') {
+    if (ITEM_OF(step, 0) == '#') {
       const int index = std::stoi(step.substr(1));
       from = index < holder->numChildren() ? holder->getChildAt(index) : nullptr;
     } else {
@@ -228,7 +229,7 @@ TEST(ArtLayout, IconsShowTheirKindByAPicture) {
       clip->gotoAndStop(f);
       std::vector<DisplayObjectPtr> open { clip };
       while (!open.empty()) {
-        auto o = open.back();
+        auto o = LAST_OF(open);
         open.pop_back();
         if (std::dynamic_pointer_cast<TextField>(o)) return false;
         if (auto c = std::dynamic_pointer_cast<DisplayObjectContainer>(o))
@@ -261,7 +262,7 @@ TEST(ArtLayout, IconsShowTheirKindByAPicture) {
   size_t icons = 0;
   for (const std::string& id : Anniversary4th_Gacha::catalogue(0)) {
     const size_t cut = id.find('_');
-    if (cut == std::string::npos || id.back() == '_') continue;  // a currency of the list
+    if (cut == std::string::npos || LAST_OF(id) == '_') continue;  // a currency of the list
     const std::string kind = id.substr(0, cut);
     const std::string folder = kind == "skill"       ? "skills"
                                : kind == "pet"       ? "pets"
@@ -274,7 +275,7 @@ TEST(ArtLayout, IconsShowTheirKindByAPicture) {
     ++icons;
     std::vector<DisplayObjectPtr> open { loaded->makeRoot() };
     while (!open.empty()) {
-      auto o = open.back();
+      auto o = LAST_OF(open);
       open.pop_back();
       if (auto t = std::dynamic_pointer_cast<TextField>(o)) labels.insert(folder + ":" + t->text());
       if (auto c = std::dynamic_pointer_cast<DisplayObjectContainer>(o))
