@@ -21,6 +21,7 @@ namespace dw {
 using platform::Value;
 using platform::display::DisplayObject;
 using platform::display::DisplayObjectContainer;
+using platform::display::DisplayObjectPtr;
 using platform::display::Event;
 using platform::display::MovieClip;
 using platform::display::TextField;
@@ -61,7 +62,8 @@ const PartsTable PETS_PARTS = PartsTable { { "btn_buy" },
 DW_REGISTER_PARTS(Anniversary4th_Pet::NAME, PET_PARTS);
 DW_REGISTER_PARTS(Anniversary4th_Pets::NAME, PETS_PARTS);
 
-constexpr size_t OWN_CHILDREN = 5;
+// The name of the skill icon the screen gives a slot.
+constexpr std::string_view SKILL_ICON = "skillIcon";
 constexpr double PET_SCALE = 1.5;
 constexpr Range PACK_STATUS { "pack status", -range::EXACT, range::EXACT };
 
@@ -76,10 +78,19 @@ std::string numberOf(std::string_view id) {
       id.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1));
 }
 
-// A slot back to its empty look: frame 1, and the icon the screen added (a sixth child) taken out.
+// A slot back to its empty look: frame 1, and the icon the screen added taken out. The icon is known by its name,
+// not by its place: the parts of the frame the slot goes to are put above it.
 void emptySlot(MovieClip& slot) {
   slot.gotoAndStop(1);
-  while (slot.numChildren() > static_cast<int>(OWN_CHILDREN)) slot.removeChildAt(slot.numChildren() - 1);
+  while (auto icon = slot.getChildByName(SKILL_ICON)) slot.removeChild(icon.get());
+}
+
+// The skill's icon on a slot at frame 3, above the frame's parts.
+void showSkill(MovieClip& slot, const DisplayObjectPtr& icon) {
+  GF::freezeArt(icon.get());
+  icon->setName(std::string(SKILL_ICON));
+  slot.gotoAndStop(3);
+  slot.addChild(icon);
 }
 
 }  // namespace
@@ -138,11 +149,8 @@ void Anniversary4th_Pet::onPetMovie(const SWFInventory::Loaded& loaded) {
   for (int i = 1; i <= SLOTS; ++i) {
     auto icon = GF::getContentChild(root.get(), "Skill_" + std::to_string(i - 1), loaded.classSpace.get());
     if (!icon) continue;
-    GF::freezeArt(icon.get());
     part<TextField>(skill(i) + "_lvTxt")->setText("Lv. " + std::to_string(i));
-    auto slot = part<MovieClip>(skill(i));
-    slot->gotoAndStop(3);
-    slot->addChild(icon);
+    showSkill(*part<MovieClip>(skill(i)), icon);
     m_tips[i - 1] = Tip { "Skill " + std::to_string(i), i, "Pet skill " + std::to_string(i) };
   }
 }
@@ -310,10 +318,7 @@ void Anniversary4th_Pets::onPetMovie(uint64_t request, const SWFInventory::Loade
     auto slot = part<MovieClip>(skill(i));
     emptySlot(*slot);
     auto icon = GF::getContentChild(root.get(), "Skill_" + std::to_string(i - 1), loaded.classSpace.get());
-    if (!icon) continue;
-    GF::freezeArt(icon.get());
-    slot->gotoAndStop(3);
-    slot->addChild(icon);
+    if (icon) showSkill(*slot, icon);
   }
 }
 

@@ -367,7 +367,8 @@ void SlotMachineEvent::buildHelp() {
   m_help->setName("helpMC");
   Graphics& g = m_help->graphics();
   g.lineStyle(4, GOLD);
-  g.beginFill(SHEET_FILL, 0.96);
+  // Opaque: the reels and the spin button behind it would read through its texts.
+  g.beginFill(SHEET_FILL);
   g.drawRoundRect(0, 0, SHEET_W, SHEET_H, 36);
   g.endFill();
   m_help->setX((STAGE_W - SHEET_W) / 2);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"
@@ -165,6 +167,7 @@ void ToolTip::show(std::string_view label, double x, double y) {
   m_labelWidth = m_labelTxt->width();
   m_labelHeight = m_labelTxt->height();
   fitBackground();
+  m_textsMeasured = false;
   position();
   fade(1, showDelay);
   if (m_followMouse) startFollowing();
@@ -202,10 +205,85 @@ void ToolTip::position() {
   }
   m_left = px + m_labelWidth > m_stageWidth;
   m_below = py - m_labelHeight < 0;
-  const double nx = platform::roundHalfUp(m_left ? px - m_labelWidth : px);
-  const double ny = platform::roundHalfUp(m_below ? py : py - m_labelHeight);
+  double nx = platform::roundHalfUp(m_left ? px - m_labelWidth : px);
+  double ny = platform::roundHalfUp(m_below ? py : py - m_labelHeight);
+  avoidTexts(px, py, nx, ny);
   if (nx != x()) setX(nx);
   if (ny != y()) setY(ny);
+}
+
+void ToolTip::collectTexts() {
+  m_texts.clear();
+  Stage* on = stage();
+  if (!on) return;
+  // Where the glyphs of each shown text stand on the stage, from the lines the field laid out.
+  std::function<void(const DisplayObject&)> walk = [&](const DisplayObject& o) {
+    if (!o.visible() || o.alpha() < 0.05 || &o == this) return;
+    if (const auto* field = dynamic_cast<const TextField*>(&o)) {
+      const TextLayout& laid = field->layout();
+      if (field->text().empty() || laid.lines.empty()) return;
+      double left = std::numeric_limits<double>::max(), right = std::numeric_limits<double>::lowest();
+      for (const TextLine& line : laid.lines) {
+        left = std::min(left, line.x);
+        right = std::max(right, line.x + line.width);
+      }
+      const Rectangle ink { TextField::GUTTER + left, TextField::GUTTER, right - left,
+                            std::min(laid.textHeight, field->height() - TextField::GUTTER) };
+      if (!ink.isEmpty()) m_texts.push_back(field->concatenatedMatrix().transformRect(ink));
+      return;
+    }
+    if (const auto* holder = dynamic_cast<const DisplayObjectContainer*>(&o))
+      for (const auto& child : holder->children())
+        if (child) walk(*child);
+  };
+  walk(*on);
+}
+
+// A tooltip hides what it stands on: where its place beside the point covers a text of the screen (the slot's own
+// figure, a neighbour's name, a tab), it moves past the texts in its way to the nearest place on the stage that
+// covers none. With no such place it keeps its own.
+void ToolTip::avoidTexts(double px, double py, double& nx, double& ny) {
+  if (!stage() || !(m_stageWidth > 0) || !(m_stageHeight > 0)) return;
+  if (!m_textsMeasured) {
+    collectTexts();
+    m_textsMeasured = true;
+  }
+  const double w = m_labelWidth + 2 * labelMargin, h = m_labelHeight + 2 * std::max(0.0, m_labelTxt->y());
+  constexpr double GAP = 2;
+  auto covers = [&](double x0, double y0) {
+    const Rectangle box { x0, y0, w, h };
+    return std::any_of(m_texts.begin(), m_texts.end(), [&](const Rectangle& t) { return box.intersects(t); });
+  };
+  if (!covers(nx, ny)) return;
+  // Beside the point on either side, or beside a text in the way; above or below the point, or past a text. The
+  // nearest place on the stage that covers no text is taken, tried from the nearest on.
+  std::vector<double> xs { nx, platform::roundHalfUp(m_left ? px : px - m_labelWidth) }, ys { ny };
+  for (const Rectangle& t : m_texts) {
+    xs.push_back(std::floor(t.x - GAP - w));
+    xs.push_back(std::ceil(t.right() + GAP));
+    ys.push_back(std::floor(t.y - GAP - h));
+    ys.push_back(std::ceil(t.bottom() + GAP));
+  }
+  std::vector<std::pair<double, double>> places;
+  for (const double x0 : xs)
+    if (x0 >= 0 && x0 + w <= m_stageWidth)
+      for (const double y0 : ys)
+        if (y0 >= 0 && y0 + h <= m_stageHeight) places.emplace_back(x0, y0);
+  const auto distance = [&](const std::pair<double, double>& p) {
+    return std::abs(p.first - nx) + std::abs(p.second - ny);
+  };
+  std::sort(places.begin(), places.end(), [&](const auto& a, const auto& b) { return distance(a) < distance(b); });
+  std::optional<std::pair<double, double>> best;
+  for (const auto& place : places)
+    if (!covers(place.first, place.second)) {
+      best = place;
+      break;
+    }
+  if (!best) return;
+  m_left = best->first < px;
+  m_below = best->second >= py;
+  nx = best->first;
+  ny = best->second;
 }
 
 void ToolTip::startFollowing() {

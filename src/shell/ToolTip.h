@@ -16,7 +16,9 @@
 //   at its natural width; longer labels wrap at the fixed width.
 // - By default the tooltip sits above and to the right of its point (the pointer plus the offset given to show
 //   while following the mouse, else the offset itself); it flips to the left where it would cross the stage's right
-//   edge and below the point where it would cross the top edge. Coordinates are whole pixels.
+//   edge and below the point where it would cross the top edge. Where that place covers a text shown on the stage
+//   when it was shown, it moves past the texts in its way (beside the point or beside a text, above or below) to the
+//   nearest place that covers none, and keeps its own where there is none. Coordinates are whole pixels.
 // - The tooltip never takes pointer events, so it never steals the hover of what it describes.
 // - It fades in over showDelay and out over hideDelay seconds (0: at once); without a running tween library the
 //   fades are immediate.
@@ -31,6 +33,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Event.h"
@@ -97,6 +100,9 @@ class ToolTip : public platform::display::Sprite {
   void fade(double to, double seconds);
   void cancelFade();
   void fitBackground();
+  // The texts shown on the stage, measured once a show, and the tooltip's place moved off them.
+  void collectTexts();
+  void avoidTexts(double px, double py, double& nx, double& ny);
 
   std::shared_ptr<platform::display::DisplayObjectContainer> m_art;
   std::shared_ptr<platform::display::TextField> m_labelTxt;
@@ -114,6 +120,8 @@ class ToolTip : public platform::display::Sprite {
   double m_stageWidth { std::numeric_limits<double>::quiet_NaN() };
   double m_stageHeight { std::numeric_limits<double>::quiet_NaN() };
   std::optional<uint32_t> m_labelColor;
+  std::vector<platform::display::Rectangle> m_texts;
+  bool m_textsMeasured { false };
   bool m_pvp { false };
   platform::display::EventListenerId m_addedListener { 0 };
   platform::display::EventListenerId m_frameListener { 0 };

@@ -406,6 +406,44 @@ TEST_F(Anniversary4thShopsTest, PagesEndAtTheirArrowsAndAPetMovieForAPageLeftIsD
   EXPECT_EQ(ITEM_OF(Anniversary4th_Pets::idsOf(7, 0), 3), "hair_295_0");
 }
 
+TEST_F(Anniversary4thShopsTest, EachPageShowsItsPetsSkillIconsAboveTheSlotsFramesAndNoneOfAnEarlierPage) {
+  auto screen = openScreen<Anniversary4th_Pets>();
+  ASSERT_TRUE(
+      answerCall({ { "status", 1 }, { "package_status", Value::array({ 0 }) } }, "TailedBeasts.executeService"));
+  // What each slot holds beyond the five parts of its own art: the icons the screen gave it, and whether the last
+  // one is drawn above the slot's frame.
+  auto icons = [&](int i) {
+    auto slot = std::dynamic_pointer_cast<MovieClip>(on("skill_" + std::to_string(i)));
+    return slot ? slot->numChildren() - 5 : -1;
+  };
+  auto onTop = [&](int i) {
+    auto slot = std::dynamic_pointer_cast<MovieClip>(on("skill_" + std::to_string(i)));
+    return slot && slot->numChildren() > 0 && slot->getChildAt(slot->numChildren() - 1)->name() == "skillIcon";
+  };
+  // The icon stands inside the slot's frame (its first part), not off one of its corners.
+  auto framed = [&](int i) {
+    auto slot = std::dynamic_pointer_cast<MovieClip>(on("skill_" + std::to_string(i)));
+    auto icon = slot ? slot->getChildByName("skillIcon") : nullptr;
+    if (!icon) return false;
+    const auto frame = slot->getChildAt(0)->getBounds(slot.get()), shown = icon->getBounds(slot.get());
+    return shown.x >= frame.x && shown.y >= frame.y && shown.x + shown.width <= frame.x + frame.width &&
+           shown.y + shown.height <= frame.y + frame.height;
+  };
+  const char* pets[] = { "pet_tornado_jyubi", "pet_christmas_kyubi", "pet_tornado_jyubi" };
+  for (int visit = 0; visit < 3; ++visit) {
+    if (visit == 1) feedback_test::click(*on("btn_next"));
+    if (visit == 2) feedback_test::click(*on("btn_prev"));
+    ASSERT_TRUE(until([&] { return screen->petShown() == pets[visit]; })) << pets[visit];
+    for (int i = 1; i <= 6; ++i) {
+      SCOPED_TRACE("visit " + std::to_string(visit) + ", skill_" + std::to_string(i));
+      EXPECT_EQ(std::dynamic_pointer_cast<MovieClip>(on("skill_" + std::to_string(i)))->currentFrame(), 3);
+      EXPECT_EQ(icons(i), 1);
+      EXPECT_TRUE(onTop(i)) << "the icon under the slot's frame";
+      EXPECT_TRUE(framed(i));
+    }
+  }
+}
+
 TEST_F(Anniversary4thShopsTest, TheShowcaseFillsTheSkillsItsMovieExportsWithTheirTips) {
   auto screen = openScreen<Anniversary4th_Pet>();
   EXPECT_TRUE(until([&] { return ITEM_OF(screen->tips(), 0).has_value(); }));

@@ -242,11 +242,13 @@ TEST_F(ConfrontingDeathTest, BuyingTheLaterSkillReplacesTheBaseOneAndTakesTheAcc
   Character::character_skills = "skill_10";
   build();
   press("menuMC.btn_training");
-  // The preview's replay before any movie came does nothing; the pane lies over the rows and closes by its button.
-  press("trainingMC.skill_1.btn_preview");
+  // The preview's replay before any movie came does nothing (no frame has run that could bring one); the pane lies
+  // over the rows and closes by its button.
+  feedback_test::click(*at("trainingMC.skill_1.btn_preview"));
   EXPECT_TRUE(visible("trainingMC.previewMC"));
-  press("trainingMC.previewMC.btn_replay");
+  feedback_test::click(*at("trainingMC.previewMC.btn_replay"));
   EXPECT_FALSE(menu->preview()->player());
+  step(60);
   press("trainingMC.previewMC.btn_close");
   EXPECT_FALSE(visible("trainingMC.previewMC"));
   press("trainingMC.skill_1.btn_buy_0");

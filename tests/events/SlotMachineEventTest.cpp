@@ -10,6 +10,7 @@
 #include "events/SlotMachineEvent.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/display/Shape.h"
+#include "platform/render/Renderer.h"
 #include "support/ListReads.h"
 
 namespace dw::test {
@@ -219,6 +220,29 @@ TEST_F(SlotMachineEventTest, TheHelpSheetIsFetchedOnceAndCachedUntilTheNextSpin)
   EXPECT_TRUE(slotSays(texts, "Gold"));
   EXPECT_TRUE(slotSays(texts, "100000"));
   EXPECT_TRUE(slotSays(texts, "Click the ? again to close."));
+  {
+    // Nothing reads through the sheet: a bright box put under it, beside the reels, changes none of its pixels.
+    auto sheet = screen->help();
+    auto under = std::make_shared<platform::display::Shape>();
+    under->graphics().beginFill(0xFF0000);
+    under->graphics().drawRect(0, 0, 1920, 1080);
+    under->graphics().endFill();
+    auto* panel = sheet->parent();
+    ASSERT_TRUE(panel);
+    platform::Renderer renderer;
+    renderer.setKeepsPicture(false);
+    const auto plain = renderer.renderStage(*stage);
+    panel->addChildAt(under, panel->getChildIndex(sheet.get()));
+    const auto tinted = renderer.renderStage(*stage);
+    under->removeFromParent();
+    const platform::display::Rectangle box = sheet->getBounds(stage.get());
+    int through = 0;
+    for (double x = box.x + 20; x < box.right() - 20; x += 37)
+      for (double y = box.y + 20; y < box.bottom() - 20; y += 29)
+        through += plain.getPixel32(static_cast<int>(x), static_cast<int>(y)) !=
+                   tinted.getPixel32(static_cast<int>(x), static_cast<int>(y));
+    EXPECT_EQ(through, 0) << "pixels of the sheet that show what lies under it";
+  }
   press("button");
   EXPECT_FALSE(screen->help());
   press("button");

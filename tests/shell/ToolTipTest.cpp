@@ -2,12 +2,15 @@
 // reward hover texts and handlers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Storage/Library.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/tween/Tweener.h"
@@ -77,6 +80,56 @@ TEST_F(ToolTipTest, FlipsAtTheRightAndTopEdgesOnly) {
     EXPECT_EQ(tip->x(), std::round(c.left ? c.mouseX - w : c.mouseX)) << c.where;
     EXPECT_EQ(tip->y(), std::round(c.below ? c.mouseY : c.mouseY - h)) << c.where;
     EXPECT_TRUE(tip->visible()) << c.where;
+  }
+}
+
+// Texts of the screen under the tooltip's place: it moves off them to the nearest free place, and keeps its own
+// where every place would cover one.
+TEST_F(ToolTipTest, StandsOffTheTextsOfTheScreenWhereItCan) {
+  using platform::display::Rectangle;
+  using platform::display::TextField;
+  auto textAt = [](double x, double y, double w, const std::string& text) {
+    auto field = std::make_shared<TextField>();
+    field->setMultiline(true);
+    field->setWordWrap(true);
+    field->setPosition(x, y);
+    field->setWidth(w);
+    field->setText(text);
+    field->setHeight(field->textHeight() + 2 * TextField::GUTTER);
+    return field;
+  };
+  std::string wall;
+  for (int line = 0; line < 120; ++line) wall += std::string(400, 'W') + "\n";
+  struct Case {
+    const char* where;
+    std::vector<std::shared_ptr<TextField>> texts;
+    bool moves;
+  };
+  const Case cases[] = {
+    { "a text far from the point", { textAt(100, 100, 200, "Gold") }, false },
+    { "a neighbour's name at the place", { textAt(965, 520, 200, "Ember Fang") }, true },
+    { "a row of tabs across the place and beside it", { textAt(0, 500, 1920, std::string(300, 'T')) }, true },
+    { "the point's own figure under it", { textAt(955, 525, 12, "G") }, true },
+    { "texts from the left edge past the point, top to bottom", { textAt(0, 0, 1200, wall) }, true },
+    { "texts over the whole stage", { textAt(0, 0, 1920, wall) }, false },
+  };
+  stage->handleMouseMove(960, 540);
+  for (const Case& c : cases) {
+    for (const auto& t : c.texts) stage->addChildAt(t, 0);
+    tip->show("Kunai", 960, 540);
+    const Rectangle box = tip->getBounds(stage.get());
+    const bool covers = std::any_of(c.texts.begin(), c.texts.end(),
+                                    [&](const auto& t) { return box.intersects(t->getBounds(stage.get())); });
+    if (c.moves) {
+      EXPECT_FALSE(covers) << c.where;
+      EXPECT_LT(std::abs(box.y - 540), 300) << c.where << ": near the point";
+    } else {
+      EXPECT_EQ(tip->x(), 960) << c.where;
+      EXPECT_EQ(tip->y(), std::round(540 - tip->labelField()->height())) << c.where;
+    }
+    EXPECT_GE(box.x, 0) << c.where;
+    EXPECT_GE(box.y, 0) << c.where;
+    for (const auto& t : c.texts) t->removeFromParent();
   }
 }
 

@@ -125,6 +125,7 @@ void Stage::tick() {
     if (o->m_enterFrameListeners && o->m_stage == this) o->dispatchAtTarget(enterFrame);
   }
   m_ticking = false;
+  refreshHover();
   std::vector<DisplayObjectPtr> released;
   released.swap(m_keptForTick);
   released.clear();
@@ -287,17 +288,20 @@ void Stage::updateHover(const DisplayObjectPtr& target, double x, double y, Modi
     }
     return c;
   };
-  std::vector<DisplayObjectPtr> oldChain = old ? chain(old) : std::vector<DisplayObjectPtr> {};
+  // The containers the pointer was in are the ones it entered, even where the old object has since been taken off
+  // them: each still on the stage hears the pointer leave.
+  std::vector<DisplayObjectPtr> oldChain;
+  for (const auto& weak : m_hoverChain)
+    if (auto o = weak.lock()) oldChain.push_back(std::move(o));
   std::vector<DisplayObjectPtr> newChain = target ? chain(target) : std::vector<DisplayObjectPtr> {};
+  m_hoverChain.assign(newChain.begin(), newChain.end());
   auto inChain = [](const std::vector<DisplayObjectPtr>& c, const DisplayObjectPtr& o) {
     return std::find(c.begin(), c.end(), o) != c.end();
   };
-  if (old && old->stage() == this) {
-    dispatchMouse(old, MouseEvent::MOUSE_OUT, x, y, mods, 0, target);
-    for (const auto& o : oldChain)
-      if (!inChain(newChain, o) && o->stage() == this)
-        dispatchMouse(o, MouseEvent::ROLL_OUT, x, y, mods, 0, target, false);
-  }
+  if (old && old->stage() == this) dispatchMouse(old, MouseEvent::MOUSE_OUT, x, y, mods, 0, target);
+  for (const auto& o : oldChain)
+    if (!inChain(newChain, o) && o->stage() == this)
+      dispatchMouse(o, MouseEvent::ROLL_OUT, x, y, mods, 0, target, false);
   if (target && m_hover.lock() == target) {
     dispatchMouse(target, MouseEvent::MOUSE_OVER, x, y, mods, 0, old);
     for (auto it = newChain.rbegin(); it != newChain.rend(); ++it)
@@ -306,7 +310,43 @@ void Stage::updateHover(const DisplayObjectPtr& target, double x, double y, Modi
   }
 }
 
+void Stage::refreshHover() {
+  if (!m_pointerSeen) return;
+  const DisplayObjectPtr old = m_hover.lock();
+  if (!old) return;
+  const DisplayObjectPtr now = hitTarget(m_mouseX, m_mouseY);
+  // Still over what it entered, or over a part inside it: nothing to tell, and nothing allocated on every frame.
+  for (const DisplayObject* p = now.get(); p; p = p->parent())
+    if (p == old.get()) return;
+  std::vector<DisplayObject*> under;  // what the pointer is over now, from the object up to the stage
+  for (DisplayObject* p = now.get(); p; p = p->parent()) under.push_back(p);
+  const auto isUnder = [&](const DisplayObjectPtr& o) {
+    return std::find(under.begin(), under.end(), o.get()) != under.end();
+  };
+  // The pointer stays in the deepest of the objects it entered that is still under it; it has left the others.
+  std::vector<DisplayObjectPtr> entered;
+  for (const auto& weak : m_hoverChain)
+    if (auto o = weak.lock()) entered.push_back(std::move(o));
+  DisplayObjectPtr still;
+  for (const auto& o : entered)
+    if (isUnder(o)) {
+      still = o;
+      break;
+    }
+  if (still == old) return;
+  m_hover = still;
+  m_hoverChain.clear();
+  for (DisplayObject* p = still.get(); p; p = p->parent())
+    if (auto sp = p->weak_from_this().lock()) m_hoverChain.push_back(sp);
+  if (old->stage() == this) dispatchMouse(old, MouseEvent::MOUSE_OUT, m_mouseX, m_mouseY, m_mods, 0, still);
+  for (const auto& o : entered)
+    if (!isUnder(o) && o->stage() == this)
+      dispatchMouse(o, MouseEvent::ROLL_OUT, m_mouseX, m_mouseY, m_mods, 0, still, false);
+}
+
 DisplayObjectPtr Stage::pointerAt(double x, double y, Modifiers mods) {
+  m_pointerSeen = true;
+  m_mods = mods;
   m_mouseX = x;
   m_mouseY = y;
   moveDragged();

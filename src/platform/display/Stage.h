@@ -51,7 +51,10 @@ class Stage : public DisplayObjectContainer {
   }
   Runtime* runtime() const { return m_runtime; }
 
-  // One frame: clips on the stage advance, then "enterFrame" goes to every object on it that listens.
+  // One frame: clips on the stage advance, then "enterFrame" goes to every object on it that listens; last, what a
+  // pointer standing still was over and the frame took from under it (a pane opened over the hovered button, the
+  // button hidden or moved away) hears the pointer leave, as on a move. What the frame brought under it is entered
+  // when the pointer next moves: a still pointer wakes no hover of its own.
   void tick();
 
   // Keyboard focus; nullptr for none. Focus changes dispatch "focusOut" and "focusIn".
@@ -123,6 +126,8 @@ class Stage : public DisplayObjectContainer {
   // Moves the pointer: its position, the object under it and the over/out events. Returns that object.
   DisplayObjectPtr pointerAt(double x, double y, Modifiers mods);
   void updateHover(const DisplayObjectPtr& target, double x, double y, Modifiers mods);
+  // The pointer leaves what is no longer under it where it last stood, once it has come onto the stage.
+  void refreshHover();
   void dispatchMouse(const DisplayObjectPtr& target, std::string_view type, double x, double y, Modifiers mods,
                      int delta = 0, const DisplayObjectPtr& related = nullptr, bool bubbles = true);
   // Dispatches a key event on the focus (or the stage); target is the focus it went to.
@@ -152,8 +157,11 @@ class Stage : public DisplayObjectContainer {
   double m_mouseX { 0 };
   double m_mouseY { 0 };
   bool m_buttonDown { false };
+  bool m_pointerSeen { false };
+  Modifiers m_mods;
   std::weak_ptr<DisplayObject> m_focus;
   std::weak_ptr<DisplayObject> m_hover;
+  std::vector<std::weak_ptr<DisplayObject>> m_hoverChain;  // m_hover and its containers as it was entered
   std::weak_ptr<DisplayObject> m_pressed;
   std::weak_ptr<Sprite> m_dragged;
   Point m_dragOffset;

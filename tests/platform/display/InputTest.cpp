@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,66 @@ TEST(Input, OverOutAndRollEvents) {
   EXPECT_EQ(s.log,
             (std::vector<std::string> { "a mouseOver", "panel rollOver", "a rollOver", "a mouseOut", "a rollOut",
                                         "b mouseOver", "b rollOver", "b mouseOut", "b rollOut", "panel rollOut" }));
+}
+
+// A pointer that stands still leaves what each frame takes from under it: the hovered button covered by a pane,
+// hidden, moved away or taken off hears the pointer leave at the next tick, as on a move. What a frame brings under
+// it (the button back) is entered only when the pointer moves: a still pointer wakes no hover.
+TEST(Input, AStillPointerLeavesWhatTheFrameTookFromUnderIt) {
+  Screen s;
+  auto panel = button("panel", 0, 0, 400, 400);
+  auto a = button("a", 10, 10);
+  panel->addChild(a);
+  s.stage->addChild(panel);
+  auto pane = button("pane", 0, 0, 300, 300);
+  for (auto* o : { panel.get(), a.get(), pane.get() }) s.watch(*o, { "rollOver", "rollOut" });
+
+  s.stage->tick();
+  EXPECT_TRUE(s.log.empty()) << "no pointer has come onto the stage yet";
+  s.stage->handleMouseMove(20, 20);
+  s.stage->tick();
+  EXPECT_EQ(s.log, (std::vector<std::string> { "panel rollOver", "a rollOver" })) << "nothing changed under it";
+
+  struct Case {
+    const char* change;
+    std::function<void()> make, undo;
+    std::vector<std::string> heard;
+  };
+  const Case cases[] = {
+    { "a pane opened over the button",
+      [&] { s.stage->addChild(pane); },
+      [&] { pane->removeFromParent(); },
+      { "a rollOut", "panel rollOut" } },
+    { "the button hidden", [&] { a->setVisible(false); }, [&] { a->setVisible(true); }, { "a rollOut" } },
+    { "the button moved away", [&] { a->setPosition(200, 200); }, [&] { a->setPosition(10, 10); }, { "a rollOut" } },
+    // The panel it was in hears the pointer leave, though the button is no longer in it.
+    { "the button and its panel taken off",
+      [&] {
+        a->removeFromParent();
+        panel->setVisible(false);
+      },
+      [&] {
+        panel->addChild(a);
+        panel->setVisible(true);
+      },
+      { "panel rollOut" } },
+  };
+  for (const Case& c : cases) {
+    s.log.clear();
+    c.make();
+    EXPECT_TRUE(s.log.empty()) << c.change << ": heard before the frame";
+    s.stage->tick();
+    EXPECT_EQ(s.log, c.heard) << c.change;
+    s.stage->tick();
+    EXPECT_EQ(s.log, c.heard) << c.change << ": heard once";
+    s.log.clear();
+    c.undo();
+    s.stage->tick();
+    EXPECT_TRUE(s.log.empty()) << c.change << ": the button back under a still pointer";
+    s.stage->handleMouseMove(20, 20);
+    ASSERT_FALSE(s.log.empty()) << c.change;
+    EXPECT_EQ(s.log.back(), "a rollOver") << c.change << ": the button entered once the pointer moves";
+  }
 }
 
 TEST(Input, LocalCoordinatesAndMasks) {
