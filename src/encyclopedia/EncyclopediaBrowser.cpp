@@ -49,17 +49,22 @@ std::shared_ptr<TextField> statusLabel(std::string_view text, double width) {
 
 namespace {
 
-const PartsTable FRAME_PARTS = PartsTable {}
-                                   .add(PartsTable {}
-                                            .numbered("item_", EncyclopediaBrowser::PAGE_SIZE, Screen::Clip)
-                                            .add(ency::PAGER_PARTS)
-                                            .add({ { "btn_close" }, { "btn_preview" } }),
-                                        "panelMC")
-                                   .add({ { "preview", Screen::Holder },
-                                          { "preview.exitBtn" },
-                                          { "preview.dodge" },
-                                          { "preview.hit" },
-                                          { "preview.dead" } });
+// Made on first use: the browsers' own tables, in files of their own, are made from it while the program starts,
+// in whatever order the linker gives their files.
+const PartsTable& framePartsTable() {
+  static const PartsTable table = PartsTable {}
+                                      .add(PartsTable {}
+                                               .numbered("item_", EncyclopediaBrowser::PAGE_SIZE, Screen::Clip)
+                                               .add(ency::PAGER_PARTS)
+                                               .add({ { "btn_close" }, { "btn_preview" } }),
+                                           "panelMC")
+                                      .add({ { "preview", Screen::Holder },
+                                             { "preview.exitBtn" },
+                                             { "preview.dodge" },
+                                             { "preview.hit" },
+                                             { "preview.dead" } });
+  return table;
+}
 
 // clang-format off
 constexpr Screen::Part ATTACK_PARTS[EncyclopediaBrowser::ATTACK_BUTTONS] = {
@@ -102,7 +107,8 @@ void emptyHolder(const DisplayObjectPtr& holder) {
 }  // namespace
 
 std::vector<Screen::Part> EncyclopediaBrowser::withFrameParts(std::span<const Part> own, int attackButtons) {
-  std::vector<Part> all(FRAME_PARTS.parts().begin(), FRAME_PARTS.parts().end());
+  const PartsTable& frame = framePartsTable();
+  std::vector<Part> all(frame.parts().begin(), frame.parts().end());
   all.insert(all.end(), std::begin(ATTACK_PARTS),
              std::begin(ATTACK_PARTS) + std::clamp(attackButtons, 0, ATTACK_BUTTONS));
   all.insert(all.end(), own.begin(), own.end());
