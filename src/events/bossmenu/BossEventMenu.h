@@ -45,7 +45,12 @@ class BossEventMenu : public Screen {
     std::string_view name, service, record;
     // The pages beside the hub, hidden until opened.
     std::span<const std::string_view> pages;
-    // Where the battle hearts stand (heart_0 .. below the holder), how many, and the token texts drawn with them.
+    // The hub page ("" for a menu whose buttons stand on its root, which the pages leave as they are) and the close,
+    // wired from the start.
+    std::string_view hub { "menuMC" };
+    std::string_view close { "menuMC.btn_close" };
+    // Where the battle hearts stand (heart_0 .. below the holder; "" none), how many, and the token texts drawn with
+    // them.
     std::string_view hearts;
     int heartCount { 8 };
     std::span<const std::string_view> tokens {};
