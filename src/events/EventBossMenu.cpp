@@ -137,6 +137,17 @@ EventBossMenu::EventBossMenu(main& shell, const std::shared_ptr<DisplayObject>& 
   m_training = std::make_unique<bossevent::TrainingChain>(
       *this, bossevent::TrainingChain::Row { std::string(member.service), std::string(member.theme) },
       [this] { openTraining(); });
+  // Five rows of the member's cells and the pet row of its own count.
+  std::vector<int> cells(LIST_ROWS - 1, member.listCells);
+  cells.push_back(member.petCells);
+  m_rewardList = std::make_unique<bossevent::RewardList>(
+      *this, bossevent::RewardList::Row {
+                 .record = std::string(member.record),
+                 .market = true,
+                 .kinds = LIST_KINDS,
+                 .slots = std::move(cells),
+                 .below = std::string(member.cellSlot),
+                 .draw = [this](const std::string& slot, const std::string& id) { drawSlot(slot, id, "", true); } });
   m_picker->setBosses(bossevent::bossRows(record()));
   m_track->setTiers(bossevent::milestoneRows(record()));
   m_training->setOffers(bossevent::TrainingChain::readOffers(platform::at(record(), "training")));
@@ -144,11 +155,6 @@ EventBossMenu::EventBossMenu(main& shell, const std::shared_ptr<DisplayObject>& 
 }
 
 EventBossMenu::~EventBossMenu() = default;
-
-std::string EventBossMenu::listSlot(int row, int cell) const {
-  return "rewardListMC.item_" + std::to_string(row) + ".iconMC_" + std::to_string(cell) +
-         std::string(m_member.cellSlot);
-}
 
 void EventBossMenu::drawSlot(const std::string& path, const std::string& id, const std::string& amount,
                              bool ownership) {
@@ -167,14 +173,14 @@ bool EventBossMenu::readable(const Reply&) const {
 
 void EventBossMenu::opened(const Reply& reply) {
   m_response = reply.raw();
-  wire("menuMC.btn_rewardList", [this] { openRewardList(); });
+  wire("menuMC.btn_rewardList", [this] { m_rewardList->open(); });
   wire("menuMC.btn_battle", [this] { m_picker->open(); });
   wire("menuMC.btn_training", [this] { openTraining(); });
   wire("menuMC.btn_milestone", [this] { m_track->open(); });
   wire("battleMC.heartBtn", [this] { energyPage().ask(); });
   onEscape("battleMC", [this] { m_picker->close(); });
   onEscape("milestoneMC", [this] { m_track->close(); });
-  onEscape("rewardListMC", [this] { closeRewardList(); });
+  onEscape("rewardListMC", [this] { m_rewardList->close(); });
   onEscape("trainingMC", [this] { closePage("trainingMC"); });
   initPages();
 }
@@ -186,31 +192,6 @@ void ShadowCircusMenu::initPages() {
   onEscape("previewMC", [this] { closePreview(); });
   auto pane = part<DisplayObjectContainer>("previewMC");
   m_skillPreview = std::make_unique<SkillPreviewPane>(shell(), events(), pane, "btn_close", "btn_replay", true);
-}
-
-// --- the reward list ---------------------------------------------------------------------------------------------
-
-void EventBossMenu::openRewardList() {
-  part("rewardListMC")->setVisible(true);
-  wire("rewardListMC.btn_close", [this] { closeRewardList(); });
-  wire("rewardListMC.btn_mm", [this] { shell().loadPanel("Panels.MaterialMarket"); });
-  const Value& lists = platform::at(record(), "rewards_preview");
-  for (int r = 0; r < LIST_ROWS; ++r) {
-    const std::vector<std::string> ids = recordTexts(platform::at(lists, LIST_KINDS[static_cast<size_t>(r)]));
-    for (int k = 0; k < listCells(r); ++k) {
-      const std::string slot = listSlot(r, k);
-      part(slot)->setVisible(false);
-      part<TextField>(slot + ".amountTxt")->setText("");
-      if (static_cast<size_t>(k) < ids.size())
-        drawSlot(slot, bossevent::gendered(ids[static_cast<size_t>(k)]), "", true);
-    }
-  }
-}
-
-void EventBossMenu::closeRewardList() {
-  part("rewardListMC")->setVisible(false);
-  for (int r = 0; r < LIST_ROWS; ++r)
-    for (int k = 0; k < listCells(r); ++k) bossevent::emptyPrize(part(listSlot(r, k)));
 }
 
 // --- training ----------------------------------------------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include "events/bossmenu/BossPicker.h"
 #include "events/bossmenu/EnergyPage.h"
 #include "events/bossmenu/MilestoneTrack.h"
+#include "events/bossmenu/RewardList.h"
 #include "events/bossmenu/TrainingChain.h"
 #include "platform/display/Filters.h"
 #include "shell/PartsTable.h"
@@ -103,16 +104,13 @@ class EventBossMenu : public bossevent::BossEventMenu {
  private:
   bool readable(const Reply& reply) const override;
   void opened(const Reply& reply) override;
-  std::string listSlot(int row, int cell) const;
-  int listCells(int row) const { return row == LIST_ROWS - 1 ? m_member.petCells : m_member.listCells; }
-  void openRewardList();
-  void closeRewardList();
   void openTraining();
 
   const Member& m_member;
   std::unique_ptr<bossevent::BossPicker> m_picker;
   std::unique_ptr<bossevent::MilestoneTrack> m_track;
   std::unique_ptr<bossevent::TrainingChain> m_training;
+  std::unique_ptr<bossevent::RewardList> m_rewardList;
   bossevent::OutfitPreview m_outfits;
 };
 
