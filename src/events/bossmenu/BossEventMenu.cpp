@@ -46,8 +46,9 @@ void BossEventMenu::open() {
   // The hub alone until the opening reply, and the way out from the start, whatever that reply says.
   hidePages();
   m_hubButtons.clear();
-  if (auto* hub =
-          m_row.hub.empty() ? nullptr : dynamic_cast<platform::display::DisplayObjectContainer*>(part(m_row.hub).get()))
+  if (auto* hub = m_row.hub.empty() || !m_row.hubWaits
+                      ? nullptr
+                      : dynamic_cast<platform::display::DisplayObjectContainer*>(part(m_row.hub).get()))
     for (const auto& child : hub->children())
       if (child && child->visible() && child->name().starts_with("btn_") && child->name() != "btn_close") {
         child->setVisible(false);
@@ -72,7 +73,7 @@ void BossEventMenu::open() {
 void BossEventMenu::onOpening(const Reply& reply) {
   const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
   if (!energy) return shell().showMessage(energy.refusal());
-  if (!readable(reply)) return shell().showMessage(std::string(UNREADABLE));
+  if (!readable(reply)) return shell().showMessage(unreadable(reply));
   m_energy = *energy;
   drawHearts();
   hidePages();
