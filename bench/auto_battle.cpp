@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #define DW_STEADY_PROFILE_START() CALLGRIND_ZERO_STATS
@@ -18,6 +19,7 @@
 #define DW_STEADY_PROFILE_START() ((void)0)
 #endif
 
+#include "platform/render/PangoText.h"
 #include "shell/PM_PRNG.h"
 // Every malloc, calloc and realloc of the game thread is counted, the C libraries' under the client included.
 #define DW_COUNT_EVERY_MALLOC 1
@@ -32,21 +34,60 @@ using namespace dw;
 // path, which the benchmark holds it to (it fails past it: the count is the same on every machine, the time is not).
 constexpr double CPU_MS_PER_ACTION_GOAL = 0.25;
 
+// The text measurer of the client, with its layouts counted apart. A battle text is laid out once, when it appears
+// (to place it clear of the plates and the interface; the renderer draws from that layout), and the blocks of that
+// layout are Pango's own: they are reported as layouts_per_action, and the steady path's count is the rest.
+class LayoutsApart final : public platform::display::TextMeasurer {
+ public:
+  explicit LayoutsApart(std::shared_ptr<const platform::display::TextMeasurer> inner) : m_inner(std::move(inner)) {}
+  platform::display::TextLayout layout(const std::string& text, const std::vector<platform::display::TextRun>& runs,
+                                       double wrapWidth, bool wordWrap) const override {
+    ++layouts;
+    const bool counted = !bench::t_uncounted;
+    bench::countThisThread(false);
+    platform::display::TextLayout out = m_inner->layout(text, runs, wrapWidth, wordWrap);
+    bench::countThisThread(counted);
+    return out;
+  }
+  size_t charAt(const std::string& text, const std::vector<platform::display::TextRun>& runs,
+                const platform::display::TextLine& line, double x) const override {
+    return m_inner->charAt(text, runs, line, x);
+  }
+  mutable long layouts = 0;
+
+ private:
+  std::shared_ptr<const platform::display::TextMeasurer> m_inner;
+};
+
 void BM_BattleAsPlayed(benchmark::State& state) {
   // The game thread's allocations only: the threads that fetch and decode the art beside it are not the turns'.
   bench::countOnlyThisThread();
   test::PlayedBattle battle;
+  const auto measurer = std::make_shared<LayoutsApart>(platform::PangoTextMeasurer::installDefault());
   PM_PRNG seeded(20270101);
   BattleRollSource rolls(seeded);
   std::chrono::nanoseconds played { 0 }, playedCpu { 0 };
-  int64_t actions = 0, steps = 0, steadyActions = 0, steadyAllocations = 0, battles = 0, won = 0, virtualMs = 0;
+  int64_t actions = 0, steps = 0, steadyActions = 0, steadyAllocations = 0, steadyLayouts = 0, battles = 0, won = 0,
+          virtualMs = 0;
   size_t effects = 0, casts = 0, revived = 0;
+  // One battle first, uncounted: the pools of clips and blocks grow to what a battle holds at once, which the steady
+  // path then reuses (a clip that first appears in a late turn would otherwise count its pool's growth there).
+  {
+    test::PlayedBattle::Hooks warm;
+    warm.onAction = [&](int64_t action, const Combatant&) {
+      if (action == 2) platform::display::TextMeasurer::setDefault(measurer);
+    };
+    if (!battle.playOne(warm).ended) return state.SkipWithError("the warm-up battle did not finish");
+  }
   for (auto _ : state) {
-    long secondAction = -1, end = -1;
+    long secondAction = -1, end = -1, secondActionLayouts = 0, endLayouts = 0;
     test::PlayedBattle::Hooks hooks;
     hooks.onAction = [&](int64_t action, const Combatant&) {
       if (action != 2) return;
+      // Set here: the battle's set-up makes a renderer, which installs the client's measurer again.
+      platform::display::TextMeasurer::setDefault(measurer);
       secondAction = bench::allocations();
+      secondActionLayouts = measurer->layouts;
       // Under callgrind, the counts from here on are the turns' steady path alone (a no-op otherwise).
       DW_STEADY_PROFILE_START();
       bench::startAllocationTrace();
@@ -55,6 +96,7 @@ void BM_BattleAsPlayed(benchmark::State& state) {
     hooks.looking = [](bool looking) { bench::countThisThread(!looking); };
     hooks.atEnd = [&] {
       end = bench::allocations();
+      endLayouts = measurer->layouts;
       bench::stopAllocationTrace();
     };
     const test::PlayedBattle::Result r = battle.playOne(hooks);
@@ -73,6 +115,7 @@ void BM_BattleAsPlayed(benchmark::State& state) {
     if (secondAction >= 0 && end >= secondAction) {
       steadyActions += r.actions - 1;
       steadyAllocations += end - secondAction;
+      steadyLayouts += endLayouts - secondActionLayouts;
     }
     virtualMs += r.virtualMs;
     won += r.won;
@@ -94,6 +137,8 @@ void BM_BattleAsPlayed(benchmark::State& state) {
   state.counters["us_per_step"] = steps ? 1000 * ms / static_cast<double>(steps) : 0;
   state.counters["allocs_per_action"] =
       steadyActions ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyActions) : 0;
+  state.counters["layouts_per_action"] =
+      steadyActions ? static_cast<double>(steadyLayouts) / static_cast<double>(steadyActions) : 0;
   state.counters["virtual_s_per_battle"] = perBattle(static_cast<double>(virtualMs) / 1000);
   state.counters["effect_ids"] = perBattle(static_cast<double>(effects));
   state.counters["jutsu_cast"] = perBattle(static_cast<double>(casts));

@@ -3,7 +3,7 @@
 // size and parsing them with simdjson (a reused parser), the fastest JSON reader available. Each row is measured
 // against its own floor: on one core (the whole process held to one CPU, the floor one file after another; target:
 // at most 2) and on the decoder threads (the floor spread over as many threads; target: at most 1.2), so that a
-// figure never compares threads with one core.
+// figure never compares threads with one core; BM_DecodeOnWorkers says its goal beside its figure.
 //
 // BM_DecodeOnWorkers is the load from the bytes on: the same work as the floor, on the client's own decoder, its
 // workers and its in-order publishing. BM_StartupGameDataLoad is the whole load as a player meets it, downloads
@@ -13,10 +13,12 @@
 #include <zlib.h>
 
 #include <sched.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -135,17 +137,34 @@ class OneCore {
   cpu_set_t m_was;
 };
 
-// The medians of a row's loads and floors, and their ratio.
-void report(benchmark::State& state, std::vector<double> loads, std::vector<double> floors, const std::string& label) {
+// The middle of a row's figures (none: 0).
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// The medians of a row's loads and floors, and their ratio; with a goal, the label says whether the ratio is past it.
+void report(benchmark::State& state, const std::vector<double>& loads, const std::vector<double>& floors,
+            const std::string& label, double goal = 0) {
   if (state.error_occurred()) return;
   if (loads.empty() || floors.empty()) return state.SkipWithError("no load was timed");
-  std::sort(loads.begin(), loads.end());
-  std::sort(floors.begin(), floors.end());
-  double load = loads[loads.size() / 2], floor = floors[floors.size() / 2];
+  const double load = median(loads), floor = median(floors), ratio = floor > 0 ? load / floor : 0;
   state.counters["load_ms"] = load;
   state.counters["floor_ms"] = floor;
-  state.counters["ratio_to_floor"] = floor > 0 ? load / floor : 0;
-  state.SetLabel(label);
+  state.counters["ratio_to_floor"] = ratio;
+  if (goal <= 0) return state.SetLabel(label);
+  char words[96];
+  std::snprintf(words, sizeof words, "%s, goal ratio_to_floor at most %.1f%s", label.c_str(), goal,
+                ratio > goal ? ": past it" : "");
+  state.SetLabel(words);
+}
+
+// The processor time of the whole process so far, every thread's, in ms.
+double processCpuMs() {
+  rusage used {};
+  getrusage(RUSAGE_SELF, &used);
+  auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+  return ms(used.ru_utime) + ms(used.ru_stime);
 }
 
 void BM_Floor_InflateAndSimdjson(benchmark::State& state) {
@@ -201,10 +220,6 @@ void BM_DecodeAndBuild(benchmark::State& state) {
     floors.push_back(std::min(floorOnce(packed, parser), floorOnce(packed, parser)));
     state.ResumeTiming();
   }
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-  };
   double decode = median(decodes), build = median(builds), floor = median(floors);
   state.counters["decode_ms"] = decode;
   state.counters["build_ms"] = build;
@@ -313,8 +328,11 @@ BENCHMARK(BM_BuildLargeCatalogues)->ArgName("parts")->Arg(1)->Arg(4)->Unit(bench
 
 // The same stage through the client's decoder, bytes in memory: every packed body handed to a GameDataDecoder at
 // once (as the loader does when its downloads are in), each file inflated, parsed and built on a worker, and put in
-// place on the game thread in build order. state.range(0): 1 on one core, 0 on the decoder threads; each against its
-// own floor (one thread, or the floor spread over as many threads as the decoder has workers).
+// place on the game thread in build order. state.range(0): 1 on one core, 0 on the decoder threads; each against
+// its own floor (one thread, or the floor spread over as many threads as the decoder has workers). Each round times
+// two loads and two floors and keeps the better of each, so that both sides are sampled alike: on a machine with no
+// CPU to spare one run in a few loses a CPU for milliseconds, and the better of two floors against a single load
+// read as a threaded ratio of 1.22-1.41 in the same runs that gave 1.03-1.13 sampled alike.
 void BM_DecodeOnWorkers(benchmark::State& state) {
   const bool oneCore = state.range(0) == 1;
   std::optional<OneCore> pinned;
@@ -332,16 +350,17 @@ void BM_DecodeOnWorkers(benchmark::State& state) {
   const int workers = GameDataDecoder::defaultWorkers();
   simdjson::dom::parser parser;
   std::vector<simdjson::dom::parser> parsers(static_cast<size_t>(workers));
-  std::vector<double> loads, floors;
-  for (auto _ : state) {
-    state.PauseTiming();
+  // One load through a fresh decoder, the catalogues emptied first (outside the time), in ms; none when a file did
+  // not build. cpuMs: the processor time it took, every thread's.
+  double cpuMs = 0;
+  auto loadOnce = [&]() -> std::optional<double> {
     GameDataCatalogues::resetAll();
     std::vector<std::string> bodies;
     for (const Packed* file : ordered) bodies.push_back(file->body);
     std::vector<std::optional<DecodedFile>> decoded(ordered.size());
     size_t next = 0;
     bool failed = false;
-    state.ResumeTiming();
+    const double cpuAtStart = processCpuMs();
     auto start = std::chrono::steady_clock::now();
     {
       GameDataDecoder decoder(runtime, workers);
@@ -372,19 +391,43 @@ void BM_DecodeOnWorkers(benchmark::State& state) {
         if (!done) runtime.waitForEvents(5);
       }
     }
-    loads.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    state.PauseTiming();
-    if (failed || !GameDataCatalogues::allConstructed()) {
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    cpuMs = processCpuMs() - cpuAtStart;
+    if (failed || !GameDataCatalogues::allConstructed()) return std::nullopt;
+    return ms;
+  };
+  auto floorOnceHere = [&] {
+    const double cpuAtStart = processCpuMs();
+    const double ms = oneCore ? floorOnce(packed, parser) : floorThreaded(packed, parsers);
+    cpuMs = processCpuMs() - cpuAtStart;
+    return ms;
+  };
+  // Of two runs, the better one's time and its processor time.
+  auto better = [&](auto& once, std::vector<double>& times, std::vector<double>& cpu) {
+    std::optional<double> first = once();
+    const double firstCpu = cpuMs;
+    std::optional<double> second = once();
+    if (!first || !second) return false;
+    times.push_back(std::min(*first, *second));
+    cpu.push_back(*first <= *second ? firstCpu : cpuMs);
+    return true;
+  };
+  std::vector<double> loads, floors, loadCpu, floorCpu;
+  for (auto _ : state) {
+    if (!better(loadOnce, loads, loadCpu)) {
       state.SkipWithError("the files did not build");
       break;
     }
-    auto measure = [&] { return oneCore ? floorOnce(packed, parser) : floorThreaded(packed, parsers); };
-    floors.push_back(std::min(measure(), measure()));
-    state.ResumeTiming();
+    better(floorOnceHere, floors, floorCpu);
   }
-  report(state, loads, floors, oneCore ? "one core" : std::to_string(workers) + " decoder threads");
+  // The processor time of a load and of a floor, every thread's: on a loaded machine, where the threads get only a
+  // share of the CPUs they wait for, the threaded ratio follows theirs.
+  state.counters["load_cpu_ms"] = median(loadCpu);
+  state.counters["floor_cpu_ms"] = median(floorCpu);
+  report(state, loads, floors, oneCore ? "one core" : std::to_string(workers) + " decoder threads",
+         oneCore ? 2.0 : 1.2);
 }
-BENCHMARK(BM_DecodeOnWorkers)->ArgName("one_core")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_DecodeOnWorkers)->ArgName("one_core")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // state.range(0): 1 on one core, 0 on the decoder threads.
 void BM_StartupGameDataLoad(benchmark::State& state) {
@@ -416,9 +459,9 @@ void BM_StartupGameDataLoad(benchmark::State& state) {
   }
   simdjson::dom::parser parser;
   std::vector<simdjson::dom::parser> parsers(static_cast<size_t>(GameDataDecoder::defaultWorkers()));
-  std::vector<double> loads, floors;
-  for (auto _ : state) {
-    state.PauseTiming();
+  // One whole load, from a fresh loader with the catalogues emptied (outside the time), in ms; none when it did not
+  // complete.
+  auto loadOnce = [&]() -> std::optional<double> {
     GameDataCatalogues::resetAll();
     StorageLoader::resetForTests();
     amfConnect::resetAll();
@@ -426,20 +469,24 @@ void BM_StartupGameDataLoad(benchmark::State& state) {
     auto loader = StorageLoader::create();
     bool done = false;
     loader->addEventListener(std::string(TaskEvent::COMPLETE), [&](platform::display::Event&) { done = true; });
-    state.ResumeTiming();
     auto start = std::chrono::steady_clock::now();
     loader->start(splash);
     runUntilDone(runtime, done);
-    loads.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    state.PauseTiming();
-    if (!done || !GameDataCatalogues::allConstructed()) {
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (!done || !GameDataCatalogues::allConstructed()) return std::nullopt;
+    return ms;
+  };
+  auto measure = [&] { return oneCore ? floorOnce(packed, parser) : floorThreaded(packed, parsers); };
+  std::vector<double> loads, floors;
+  // The better of two loads against the better of two floors, as BM_DecodeOnWorkers does.
+  for (auto _ : state) {
+    auto first = loadOnce(), second = loadOnce();
+    if (!first || !second) {
       state.SkipWithError("the load did not complete");
       break;
     }
-    // The better of two: the first may pay for memory the allocator has to find again after the load.
-    auto measure = [&] { return oneCore ? floorOnce(packed, parser) : floorThreaded(packed, parsers); };
+    loads.push_back(std::min(*first, *second));
     floors.push_back(std::min(measure(), measure()));
-    state.ResumeTiming();
   }
   amfConnect::resetAll();
   Network::use(nullptr);

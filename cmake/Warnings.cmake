@@ -32,6 +32,7 @@ set(DW_GCC12_PCH_STRING_FILES
     src/missions/Mission_59.cpp
     src/missions/NinjaTutorExam.cpp
     src/profile/Rename.cpp
+    src/skills/SenjutsuShop.cpp
     src/skills/SpecialClassChange.cpp
     tests/support/ClientProcess.cpp
     tests/support/DevServer.cpp

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Installs, builds and runs every test (unit, integration against local peers, benchmark smoke runs, fuzz runs), and
-# prints at its end the wall time of each step. The test suite mostly waits (for the local server and for the
-# client's own clock), so it runs more tests at once than there are cores (DW_TEST_JOBS), and the steps that need
+# prints at its end the wall and processor time of each step. The test suite mostly waits (for the local server and for
+# the client's own clock), so it runs more tests at once than there are cores (DW_TEST_JOBS), and the steps that need
 # cores of their own run beside it: the fuzzers (clang compiles their few sources on its own, so they need nothing of
-# the main build, and started beside the build they would take its cores), the unit tests under the sanitizers (a
-# build of their own, in build-sanitize/) and the windowed road. The sanitizers' build starts with the main build, at
-# a low priority and planned by memory, so that it takes the cores the main build and the tests leave idle; its tests
-# wait for the main build, whose generated fixtures they read. The other extra steps run between the build and the
-# tests.
+# the main build, and started beside the build they would take its cores), the unit tests under the sanitizers (a build
+# of their own, in build-sanitize/) and the windowed road. The sanitizers' build starts with the main build, at a low
+# priority and planned by memory, so that it takes the cores the main build and the tests leave idle; its tests wait for
+# the main build, whose generated fixtures they read. The other extra steps run between the build and the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${DW_BUILD_DIR:-build}
@@ -28,13 +27,23 @@ export DW_MEMORY_RESERVE_FILE=$logs/reserve
 reserve() { echo "$1" >"$DW_MEMORY_RESERVE_FILE.new" && mv "$DW_MEMORY_RESERVE_FILE.new" "$DW_MEMORY_RESERVE_FILE"; }
 now() { date +%s.%N; }
 since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.0f", b - a }'; }
-# timed NAME COMMAND...: runs the command and keeps its wall time for the table at the end.
+# children_cpu FILE: the processor time (user and system, in seconds) of the children this shell has waited for, from
+# the output of times in FILE (times must run in the shell itself: in a pipeline it would report a subshell's).
+children_cpu() {
+  tail -1 "$1" |
+    awk '{ split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.1f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }'
+}
+# timed NAME COMMAND...: runs the command and keeps its wall and processor time for the table at the end.
 timed() {
-  local name=$1 t0 rc=0
+  local name=$1 t0 rc=0 before
   shift
   t0=$(now)
+  times >"$logs/times.before"
+  before=$(children_cpu "$logs/times.before")
   "$@" || rc=$?
-  steps+=("$name|$(since "$t0") s")
+  times >"$logs/times.after"
+  steps+=("$name|$(since "$t0") s wall, $(awk -v a="$before" -v b="$(children_cpu "$logs/times.after")" \
+    'BEGIN { printf "%.0f", b - a }') s CPU")
   return "$rc"
 }
 # beside NAME COMMAND...: runs the command in the background, its output kept for finish NAME. The command runs in a
@@ -44,17 +53,19 @@ beside() {
   shift
   ( t0=$(now); rc=0
     setsid bash -c 'echo $$ >"$0"; exec "$@"' "$logs/$name.group" "$@" >"$logs/$name.log" 2>&1 || rc=$?
-    echo "$rc $(since "$t0")" >"$logs/$name.status" ) 2>/dev/null &
+    times >"$logs/$name.times"
+    echo "$rc $(since "$t0") $(children_cpu "$logs/$name.times" | awk '{ printf "%.0f", $1 }')" >"$logs/$name.status"
+  ) 2>/dev/null &
   echo $! >"$logs/$name.pid"
 }
 # finish NAME NOTE: waits for a background step, prints its output and keeps its wall time; fails as it failed.
 finish() {
-  local name=$1 note=$2 rc seconds
+  local name=$1 note=$2 rc seconds cpu
   wait "$(cat "$logs/$name.pid")" || true
-  read -r rc seconds <"$logs/$name.status" || { rc=1; seconds=?; }
+  read -r rc seconds cpu <"$logs/$name.status" || { rc=1; seconds=? cpu=?; }
   echo "--- $name"
   cat "$logs/$name.log"
-  steps+=("$name|$seconds s ($note)")
+  steps+=("$name|$seconds s wall, $cpu s CPU ($note)")
   return "$rc"
 }
 # The staff program and its tests are part of the main build; the build log says what they cost there.
@@ -65,11 +76,10 @@ staff_share() {
 }
 report() {
   local rc=$? cpu
-  # times must run in this shell (in a pipeline it would report a subshell's children, none).
   times >"$logs/times"
-  cpu=$(tail -1 "$logs/times" | awk '{ split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.0f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }')
+  cpu=$(children_cpu "$logs/times" | awk '{ printf "%.0f", $1 }')
   echo
-  echo "== step times (wall; $DW_JOBS build jobs, $TEST_JOBS test jobs)"
+  echo "== step times (wall and processor; $DW_JOBS build jobs, $TEST_JOBS test jobs)"
   for step in "${steps[@]}"; do printf '  %-16s %s\n' "${step%%|*}" "${step#*|}"; done
   printf '  %-16s %s\n' "staff build" "$(staff_share)"
   printf '  %-16s %s s wall, %s s CPU in all steps, load %s at the end\n' total "$SECONDS" "$cpu" \

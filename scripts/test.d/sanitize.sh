@@ -14,9 +14,10 @@
 # starts this step beside its own build and writes the file once that build is done); else the step makes the main
 # build's fixtures itself.
 #
-# The jobs are planned by memory as well as by cores: a file of the game takes up to 0.6 GB to compile under the
-# sanitizers, a batch of sixteen test files 1.7 GB, a test program under them a few hundred MB, and a machine that runs
-# other builds beside this one has not a core's share of memory per job (this step was once killed by the kernel so).
+# The jobs are planned by memory as well as by cores: a batch of the game's files (cmake/Modules.cmake) takes up to
+# 1.1 GB to compile under the sanitizers, a batch of sixteen test files 1.7 GB, a test program under them a few
+# hundred MB, and a machine that runs other builds beside this one has not a core's share of memory per job (this
+# step was once killed by the kernel so).
 # The memory is what the machine has available, no more than its cgroup's limit leaves (at each level that has one),
 # less what the steps beside it may take ($DW_MEMORY_RESERVE_MB), and within $DW_MEMORY_LIMIT_MB for the whole run where
 # no cgroup sets one. Beside other steps (DW_SANITIZE_LOW=1) the build runs at a low priority, so that they, which wait
@@ -27,10 +28,10 @@ cd "$(dirname "$0")/../.."
 BUILD_DIR=${DW_SANITIZE_DIR:-build-sanitize}
 MAIN_DIR=$(realpath -m "${DW_BUILD_DIR:-build}")
 CORES=${DW_JOBS:-$(nproc)}
-# The memory one job takes at most, in MB: a file of the libraries, a batch of a test program, a test (its program,
+# The memory one job takes at most, in MB: a batch of the libraries, a batch of a test program, a test (its program,
 # the local server it may start and the sanitizers' shadow and quarantine).
 BATCH_FILES=${DW_SANITIZE_BATCH_FILES:-16}
-FILE_MB=${DW_SANITIZE_FILE_MB:-800}
+FILE_MB=${DW_SANITIZE_FILE_MB:-1400}
 BATCH_MB=${DW_SANITIZE_BATCH_MB:-2000}
 TEST_MB=${DW_SANITIZE_TEST_MB:-600}
 LEFT_OUT="test_road test_app test_staffkeys test_staffkeys_staff test_launcher test_platform_window"
@@ -102,7 +103,7 @@ plan() {
 # instrumented game, where linked whole into each it would be written fifty times. With every check of both
 # sanitizers and without debug information (a report's stack names the functions, not the lines), the folder is
 # under 5 GB; linked whole, it was 28 GB. -Og compiles a fifth faster than -O1 and keeps every check. A test program's
-# batch holds sixteen files instead of the main build's eight: a batch compiles what all its files use alike (the test
+# batch holds sixteen files, as the main build's does: a batch compiles what all its files use alike (the test
 # framework, the support headers' code) once, which under the sanitizers is some eight seconds a batch against one or
 # two a file of its own (a batch of one Combat test took 9 s, of eight 19 s), and the memory a larger batch takes is
 # planned for.

@@ -16,6 +16,11 @@
 # plain headers, and a test program's files, which the build compiles in batches, are checked one by one; the fuzz
 # targets, which their own steps compile, are read with the flags those give.
 # The step also checks itself: a planted file with a finding of each kind must fail.
+# A file found clean is remembered in a cache ($DW_TIDY_CACHE, by default ~/.cache/dw-tidy; "none" keeps none) under a
+# key made of everything its result depends on: clang-tidy's version, .clang-tidy, the file's compile command, the
+# content of every file its compile read (as the build's dependency log lists them, for an object the build holds up
+# to date) and the lines of those files that the change asks to check. A run on the same change (CI again on main
+# after the next submission lands, a branch checked again) checks only what that key says is new.
 #   bash scripts/test.d/tidy.sh [FILE...]     (the files given, every line of them, instead of the change's)
 #   DW_TIDY_BASE=HEAD bash scripts/test.d/tidy.sh     (the change since that commit: here, what is not committed)
 set -euo pipefail
@@ -152,13 +157,17 @@ for (const e of db) {
     return ` -include ${plain.get(full)}`;
   }).replace(/ -Werror\b/g, '').replace(/ -Winvalid-pch\b/g, '');
   const file = path.isAbsolute(e.file) ? e.file : path.join(e.directory, e.file);
-  if (/\/Unity\/unity_\d+_cxx\.cxx$/.test(file)) {
-    // A batch of a test program: each of its files with the batch's command.
+  // The object it makes, which the build's dependency log knows by the name the build gives it.
+  const object = (e.command.match(/ -o (\S+)/) || [])[1];
+  const key = { directory: e.directory, command: e.command, object };
+  if (/\/Unity\/unity_\w+_cxx\.cxx$/.test(file)) {
+    // A batch of a library or of a test program: each of its files with the batch's command.
     for (const m of fs.readFileSync(file, 'utf8').matchAll(/^#include "(.*)"$/gm)) {
-      entries.push({ directory: e.directory, file: m[1], command: command.split(file).join(m[1]) });
+      entries.push({ directory: e.directory, file: m[1], command: command.split(file).join(m[1]),
+                     key: { ...key, command: e.command.split(file).join(m[1]) } });
     }
   } else {
-    entries.push({ directory: e.directory, file, command });
+    entries.push({ directory: e.directory, file, command, key });
   }
 }
 // The fuzz targets are compiled by their CI steps (scripts/fuzz.sh), not by the build: they are read as those do.
@@ -166,7 +175,9 @@ for (const name of fs.readdirSync(path.join(root, 'fuzz')).filter((f) => f.endsW
   const file = path.join(root, 'fuzz', name);
   entries.push({ directory: root, file, command: `c++ -std=c++20 -I${path.join(root, 'src')} -c ${file}` });
 }
-fs.writeFileSync(path.join(out, 'compile_commands.json'), JSON.stringify(entries));
+fs.writeFileSync(path.join(out, 'compile_commands.json'),
+                 JSON.stringify(entries.map(({ directory, file, command }) => ({ directory, file, command }))));
+fs.writeFileSync(path.join(out, 'keys.json'), JSON.stringify(Object.fromEntries(entries.map((e) => [e.file, e.key]))));
 const known = new Set(entries.map((e) => e.file));
 const units = new Set();
 const missing = [];
@@ -215,13 +226,143 @@ if (( count == 0 )); then
   echo "tidy: no compiled file to check"
   exit 0
 fi
+
+# The cache: each file's key (none where no object that the build holds up to date says what its compile read, and
+# such a file is always checked), and the files whose key the cache holds, which need no check.
+cache=${DW_TIDY_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/dw-tidy}
+[[ $cache == none ]] || mkdir -p "$cache" 2>/dev/null || cache=none
+: >"$work/keys"
+if [[ $cache != none ]]; then
+  "$TIDY" --version >"$work/version"
+  node - "$BUILD_DIR" "$work" "$PWD" <<'NODE' >"$work/keys"
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const crypto = require('crypto');
+const { execFileSync } = require('child_process');
+const [build, out, root] = process.argv.slice(2);
+const units = fs.readFileSync(path.join(out, 'units'), 'utf8').split('\n').filter(Boolean);
+const keys = JSON.parse(fs.readFileSync(path.join(out, 'keys.json'), 'utf8'));
+// The lines to check of each file (no list: every line of the files given).
+const every = !fs.existsSync(path.join(out, 'lines'));
+const ranges = new Map();
+if (!every) {
+  for (const row of fs.readFileSync(path.join(out, 'lines'), 'utf8').split('\n').filter(Boolean)) {
+    const [file, a, b] = row.split('\t');
+    if (!ranges.has(file)) ranges.set(file, []);
+    ranges.get(file).push([Number(a), Number(b)]);
+  }
+}
+// What each object's compile read, from the build's dependency log; an object compiled with a precompiled header
+// also read what the header's own compile read.
+const pchObject = (key) => {
+  const pch = (key.command.match(/ -include (\S*cmake_pch\.hxx)/) || [])[1];
+  return pch && path.relative(path.resolve(build), path.resolve(key.directory, pch)) + '.gch';
+};
+const objects = new Set();
+for (const unit of units) {
+  const key = keys[unit];
+  if (!key || !key.object) continue;
+  objects.add(key.object);
+  if (pchObject(key)) objects.add(pchObject(key));
+}
+const deps = new Map();
+if (objects.size) {
+  let text = '';
+  try {
+    text = execFileSync('ninja', ['-C', build, '-t', 'deps', ...objects], { encoding: 'utf8', maxBuffer: 1 << 30 });
+  } catch (e) {
+    // No dependency log: no key, every file is checked.
+  }
+  let current = null;
+  for (const line of text.split('\n')) {
+    const head = line.match(/^(\S.*): #deps \d+/);
+    if (head) {
+      current = [];
+      deps.set(head[1], current);
+    } else if (current && /^\s+\S/.test(line)) {
+      current.push(path.resolve(build, line.trim()));
+    }
+  }
+}
+const digests = new Map();
+const digest = (file) => {
+  if (!digests.has(file)) {
+    try {
+      const stat = fs.statSync(file);
+      const sha = crypto.createHash('sha256').update(fs.readFileSync(file)).digest('hex');
+      digests.set(file, { mtime: stat.mtimeMs, sha });
+    } catch (e) {
+      digests.set(file, null);
+    }
+  }
+  return digests.get(file);
+};
+const fixed = [path.join(out, 'version'), path.join(root, '.clang-tidy')].map((f) => fs.readFileSync(f, 'utf8'));
+for (const unit of units) {
+  const key = keys[unit];
+  const read = key && key.object && deps.get(key.object);
+  if (!read) continue;
+  const pch = pchObject(key);
+  if (pch && !deps.has(pch)) continue;
+  const files = [...new Set([unit, ...read, ...(pch ? deps.get(pch) : [])])].sort();
+  // An object older than a file it read was not built from what is there now: its list may lack a file.
+  let made;
+  try {
+    made = fs.statSync(path.resolve(build, key.object)).mtimeMs;
+  } catch (e) {
+    continue;
+  }
+  if (files.some((f) => digest(f) === null || digest(f).mtime > made)) continue;
+  const hash = crypto.createHash('sha256');
+  hash.update(JSON.stringify([...fixed, key.directory, key.command, every]));
+  for (const f of files) hash.update(`${f}\0${digest(f).sha}\0${JSON.stringify(ranges.get(f) || [])}\n`);
+  process.stdout.write(`${unit}\t${hash.digest('hex')}\n`);
+}
+NODE
+fi
+# The files to check: those whose key the cache lacks.
+: >"$work/todo"
+cached=0
+declare -A key_of=()
+while IFS=$'\t' read -r unit key; do key_of[$unit]=$key; done <"$work/keys"
+while IFS= read -r unit; do
+  key=${key_of[$unit]:-}
+  if [[ -n $key && -e $cache/$key ]]; then
+    touch "$cache/$key"
+    cached=$((cached + 1))
+  else
+    echo "$unit" >>"$work/todo"
+  fi
+done <"$work/units"
+
 t0=$SECONDS
+filter=""
+[[ -f $work/filter.json ]] && filter=--line-filter="$(cat "$work/filter.json")"
+# Each file's report apart, so that the cache takes the files found clean.
+mkdir -p "$work/reports"
+export TIDY work filter
+xargs -P "${DW_TIDY_JOBS:-${DW_JOBS:-$(nproc)}}" -d '\n' -n 1 bash -c '
+  name=$(sha256sum <<<"$1" | cut -c1-16) rc=0
+  "$TIDY" --quiet -p "$work" --extra-arg=-Wno-unknown-warning-option ${filter:+"$filter"} "$1" \
+    >"$work/reports/$name.out" 2>"$work/reports/$name.err" || rc=$?
+  echo "$rc" >"$work/reports/$name.rc"' check <"$work/todo" || true
 status=0
-filter=()
-[[ -f $work/filter.json ]] && filter=(--line-filter="$(cat "$work/filter.json")")
-xargs -P "${DW_TIDY_JOBS:-${DW_JOBS:-$(nproc)}}" -n 1 "$TIDY" --quiet -p "$work" --extra-arg=-Wno-unknown-warning-option \
-  "${filter[@]}" <"$work/units" \
-  >"$work/report" 2>"$work/errors" || status=$?
+: >"$work/report"
+: >"$work/errors"
+while IFS= read -r unit; do
+  name=$(sha256sum <<<"$unit" | cut -c1-16)
+  rc=$(cat "$work/reports/$name.rc" 2>/dev/null || echo missing)
+  cat "$work/reports/$name.out" >>"$work/report" 2>/dev/null || true
+  cat "$work/reports/$name.err" >>"$work/errors" 2>/dev/null || true
+  if [[ $rc != 0 ]] || grep -qE ': (warning|error):' "$work/reports/$name.out"; then
+    status=1
+  elif [[ $cache != none && -n ${key_of[$unit]:-} ]]; then
+    echo "$unit" >"$cache/${key_of[$unit]}"
+  fi
+done <"$work/todo"
+# What no run has used for a month goes.
+[[ $cache == none ]] || find "$cache" -type f -mtime +30 -delete 2>/dev/null || true
 findings=$(grep -cE ': (warning|error):' "$work/report" || true)
 if (( status != 0 || findings > 0 )); then
   cat "$work/report"
@@ -229,4 +370,5 @@ if (( status != 0 || findings > 0 )); then
   echo "tidy: $findings findings in the $count files checked (.clang-tidy says which checks run)"
   exit 1
 fi
-echo "tidy: $count files clean in $((SECONDS - t0)) s; a planted file with a finding of each kind is refused"
+echo "tidy: $count files clean in $((SECONDS - t0)) s ($cached of them known clean to the cache, $cache);" \
+  "a planted file with a finding of each kind is refused"

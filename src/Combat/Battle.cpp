@@ -1,6 +1,7 @@
 #include "Combat/Battle.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -587,18 +588,22 @@ void Battle::handleObjectLayers(const UnitPtr& unit) {
   // front (the higher a unit's feet, the further back), so that none's body lies over the name plate of one standing
   // in front of it, and only the acting unit draws over the rest.
   if (DisplayObjectContainer* parent = holder->parent()) {
-    std::vector<DisplayObjectPtr> units;
-    std::vector<int> places;
-    for (const char* side : { "charMc_", "enemyMc_", "charPetMc_", "enemyPetMc_" })
+    // On every turn: kept on the stack.
+    constexpr const char* SIDES[] = { "charMc_", "enemyMc_", "charPetMc_", "enemyPetMc_" };
+    std::array<DisplayObject*, std::size(SIDES) * BattleVars::TEAM_SIZE> units {};
+    std::array<int, units.size()> places {};
+    size_t n = 0;
+    for (const char* side : SIDES)
       for (int i = 0; i < BattleVars::TEAM_SIZE; ++i)
         if (auto other = part(side + std::to_string(i)); other && other->parent() == parent) {
-          units.push_back(other);
-          places.push_back(parent->getChildIndex(other.get()));
+          units[n] = other.get();
+          places[n++] = parent->getChildIndex(other.get());
         }
-    std::sort(places.begin(), places.end());
-    std::stable_sort(units.begin(), units.end(),
-                     [](const DisplayObjectPtr& a, const DisplayObjectPtr& b) { return a->y() < b->y(); });
-    for (size_t i = 0; i < units.size(); ++i) parent->setChildIndex(units[i].get(), places[i]);
+    std::sort(places.begin(), places.begin() + n);
+    // Stable, from the back row to the front, without the buffer std::stable_sort takes.
+    for (size_t i = 1; i < n; ++i)
+      for (size_t j = i; j > 0 && units[j]->y() < units[j - 1]->y(); --j) std::swap(units[j], units[j - 1]);
+    for (size_t i = 0; i < n; ++i) parent->setChildIndex(units[i], places[i]);
   }
   raiseToTop(holder->parent(), holder);
 }

@@ -214,6 +214,13 @@ DisplayObjectPtr FloatingTexts::clipOf(FloatingTextHost& host, std::string_view 
   if (!spareOf(className)) {
     m_spare.push_back({ std::string(className), txt ? txt->textColor() : 0, {} });
     m_spare.back().clips.reserve(SPARE_CLIPS);
+    // The class's first text: its spares are made with it, as many as may rise at once, so that the turns after
+    // take a kept clip for each text however long the texts rise.
+    for (size_t i = 1; i < SPARE_CLIPS; ++i)
+      if (DisplayObjectPtr spare = host.makeTextClip(className)) {
+        if (auto spareTxt = textOf(spare)) spareTxt->reserveText(TEXT_ROOM);
+        m_spare.back().clips.push_back(std::move(spare));
+      }
   }
   return clip;
 }

@@ -75,7 +75,7 @@ std::optional<Point> SetMain::offset(Layout layout, std::string_view part) {
 SetMain::SetMain(std::shared_ptr<const Timeline> timeline, std::shared_ptr<const SymbolMaker> maker)
     : MovieClip(Timeline::single(), maker) {
   if (timeline && !timeline->scenes.empty()) m_layout = layoutOf(*timeline);
-  for (std::string_view name : PARTS) {
+  for (std::string_view name : PART_NAMES) {
     auto clip = std::make_shared<MovieClip>();
     clip->setName(std::string(name));
     auto at = offset(m_layout, name);
@@ -108,7 +108,7 @@ SetMain::SetMain(std::shared_ptr<const Timeline> timeline, std::shared_ptr<const
 }
 
 std::shared_ptr<MovieClip> SetMain::part(std::string_view name) const {
-  if (std::find(PARTS.begin(), PARTS.end(), name) == PARTS.end()) return nullptr;
+  if (std::find(PART_NAMES.begin(), PART_NAMES.end(), name) == PART_NAMES.end()) return nullptr;
   return std::dynamic_pointer_cast<MovieClip>(getChildByName(name));
 }
 

@@ -26,7 +26,7 @@ class SetMain : public platform::display::MovieClip {
  public:
   static constexpr const char* CLASS_NAME = "SetMain";
   // Made in this order, each above the ones before it.
-  static constexpr std::array<std::string_view, 16> PARTS {
+  static constexpr std::array<std::string_view, 16> PART_NAMES {
     "upper_body",      "lower_body",      "skirt",           "left_upper_arm",
     "left_lower_arm",  "left_hand",       "left_upper_leg",  "left_lower_leg",
     "left_shoe",       "right_upper_arm", "right_lower_arm", "right_hand",
@@ -42,9 +42,9 @@ class SetMain : public platform::display::MovieClip {
           std::shared_ptr<const platform::display::SymbolMaker> maker);
 
   Layout layout() const { return m_layout; }
-  // The part clip of that name (the same object as getChildByName); null for a name not in PARTS.
+  // The part clip of that name (the same object as getChildByName); null for a name not in PART_NAMES.
   std::shared_ptr<platform::display::MovieClip> part(std::string_view name) const;
-  // Where a part's picture lies inside its clip in a layout; none for `skirt` and names not in PARTS.
+  // Where a part's picture lies inside its clip in a layout; none for `skirt` and names not in PART_NAMES.
   static std::optional<platform::display::Point> offset(Layout layout, std::string_view part);
 
  private:

@@ -494,8 +494,18 @@ ScriptPlayer::Outcome ScriptPlayer::run(const ScriptCommand& c) {
     }
     case Kind::WaitTime: {
       int64_t now = stage.runtime() ? stage.runtime()->now() : 0;
-      if (m_waitStarted < 0) m_waitStarted = now;
-      return now - m_waitStarted >= c.ms ? Outcome::Next : Outcome::Wait;
+      if (m_waitStarted < 0) {
+        m_waitStarted = now;
+        m_waitFrames = 0;
+      } else {
+        ++m_waitFrames;
+      }
+      // The frames that time holds at the frame rate pass as well: a busy machine draws fewer frames a second (a
+      // slow frame delays the next one, it does not replay the missed ones), and clips that play a frame a frame
+      // would stand behind where a quiet machine has them when the next picture is taken.
+      const double fps = stage.runtime() ? stage.runtime()->frameRate() : 0;
+      const auto frames = static_cast<int64_t>(std::floor(static_cast<double>(c.ms) * fps / 1000.0));
+      return now - m_waitStarted >= c.ms && m_waitFrames >= frames ? Outcome::Next : Outcome::Wait;
     }
     case Kind::Timeout: m_timeoutMs = c.ms; return Outcome::Next;
     case Kind::Snapshot:

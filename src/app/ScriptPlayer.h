@@ -106,6 +106,7 @@ class ScriptPlayer {
   size_t m_next { 0 };
   int64_t m_timeoutMs { DEFAULT_TIMEOUT_MS };
   int64_t m_waitStarted { -1 };
+  int64_t m_waitFrames { 0 };  // frames a wait has seen since it began
   State m_state { State::Running };
   std::string m_error;
 };

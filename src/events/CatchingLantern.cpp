@@ -163,15 +163,20 @@ std::shared_ptr<MovieClip> CatchingLantern::clip(std::string_view path) const { 
 
 void CatchingLantern::buildLayers() {
   auto root = art();
-  auto layer = [&](std::shared_ptr<Sprite>& out) {
+  auto layer = [&](std::shared_ptr<Sprite>& out, int index) {
     out = std::make_shared<Sprite>();
     out->setMouseEnabled(false);
     out->setMouseChildren(false);
-    root->addChild(out);
+    root->addChildAt(out, index);
   };
-  layer(m_objectLayer);
-  layer(m_buffLayer);
-  layer(m_fxLayer);
+  // The falling objects pass under the score, the combo and the hearts: a lantern spawned at the top would otherwise
+  // hide the figures the player reads while it falls past them.
+  int under = root->numChildren();
+  for (const char* name : { "scoreMC", "comboMC", "heartMC" })
+    if (auto counter = root->getChildByName(name)) under = std::min(under, root->getChildIndex(counter.get()));
+  layer(m_objectLayer, under);
+  layer(m_buffLayer, root->numChildren());
+  layer(m_fxLayer, root->numChildren());
   m_clickMask = std::make_shared<Sprite>();
   m_clickMask->graphics().beginFill(0, 0);
   m_clickMask->graphics().drawRect(0, 0, STAGE_W, STAGE_H);

@@ -53,7 +53,7 @@ class ExamManager {
 #define DW_EXAM_STAGE_CONCAT(a, b) DW_EXAM_STAGE_CONCAT2(a, b)
 // Registers a stage controller class under its name; Class has a constructor (main&, movie root).
 #define DW_REGISTER_EXAM_STAGE(NAME, Class)                                                            \
-  [[maybe_unused]] static const bool DW_EXAM_STAGE_CONCAT(dw_exam_stage_, __LINE__) =                  \
+  [[maybe_unused]] static const bool DW_EXAM_STAGE_CONCAT(dw_exam_stage_, __COUNTER__) =               \
       ::dw::ExamManager::registerStage(                                                                \
           NAME, [](::dw::main& shell, const std::shared_ptr<::platform::display::MovieClip>& root) {   \
             return std::static_pointer_cast<::platform::display::MovieClip>(Class::make(shell, root)); \

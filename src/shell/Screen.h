@@ -263,10 +263,10 @@ class PartsTables {
 
 }  // namespace dw
 
-#define DW_REGISTER_PARTS(ArtName, Table)                                                 \
-  [[maybe_unused]] static const bool DW_REGISTRY_CONCAT(dw_registered_parts_, __LINE__) = \
+#define DW_REGISTER_PARTS(ArtName, Table)                                                    \
+  [[maybe_unused]] static const bool DW_REGISTRY_CONCAT(dw_registered_parts_, __COUNTER__) = \
       ::dw::PartsTables::add(ArtName, Table)
 // The table of a screen whose parts are named below a root (Screen::Options::root).
-#define DW_REGISTER_PARTS_UNDER(ArtName, Root, Table)                                     \
-  [[maybe_unused]] static const bool DW_REGISTRY_CONCAT(dw_registered_parts_, __LINE__) = \
+#define DW_REGISTER_PARTS_UNDER(ArtName, Root, Table)                                        \
+  [[maybe_unused]] static const bool DW_REGISTRY_CONCAT(dw_registered_parts_, __COUNTER__) = \
       ::dw::PartsTables::add(ArtName, Table, Root)

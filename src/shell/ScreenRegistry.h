@@ -55,9 +55,9 @@ bool registerFeatureMember(const Member& member) {
 #define DW_REGISTER_SCREEN(Name, Class) DW_REGISTER_CLASS(::dw::ScreenRegistry, std::string(Name), Class)
 #define DW_REGISTER_FEATURE(Name, Class) DW_REGISTER_CLASS(::dw::FeatureRegistry, ::dw::featureClassName(Name), Class)
 // A feature class under each member's name of a table (registerFeatureMembers), or under one member's.
-#define DW_REGISTER_FEATURE_MEMBERS(Class, Members)                                         \
-  [[maybe_unused]] static const bool DW_REGISTRY_CONCAT(dw_registered_members_, __LINE__) = \
+#define DW_REGISTER_FEATURE_MEMBERS(Class, Members)                                            \
+  [[maybe_unused]] static const bool DW_REGISTRY_CONCAT(dw_registered_members_, __COUNTER__) = \
       ::dw::registerFeatureMembers<Class>(Members)
-#define DW_REGISTER_FEATURE_MEMBER(Class, Member)                                           \
-  [[maybe_unused]] static const bool DW_REGISTRY_CONCAT(dw_registered_members_, __LINE__) = \
+#define DW_REGISTER_FEATURE_MEMBER(Class, Member)                                              \
+  [[maybe_unused]] static const bool DW_REGISTRY_CONCAT(dw_registered_members_, __COUNTER__) = \
       ::dw::registerFeatureMember<Class>(Member)

@@ -282,8 +282,9 @@ void Mailbox::displayRewardIcons() {
     auto icon = slot->getChild<DisplayObjectContainer>("iconMc");
     if (!icon) continue;
     show(icon, "ownedTxt", false);
-    text(icon, "amtTxt", "");
-    if (entry.count > 0) text(icon, "amtTxt", "x" + entry.countText);
+    // A currency's icon writes its own amount; the slot's strip shows only a count.
+    text(icon, "amtTxt", entry.count > 0 ? "x" + entry.countText : "");
+    show(icon, "amtTxt", entry.count > 0);
     if (Character::hasSkill(entry.id) > 0 || Character::isItemOwned(entry.id)) {
       text(icon, "ownedTxt", OWNED);
       show(icon, "ownedTxt", true);

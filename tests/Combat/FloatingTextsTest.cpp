@@ -294,16 +294,18 @@ TEST_F(FloatingTextsTest, AClipWhoseTextHasGoneServesTheNextTextOfItsClassInTheC
   EXPECT_EQ(ITEM_OF(shown(), 0).color, 0xFF0000u);
   runtime.advance(1600);  // gone after its 1.5 s, and on the pace's beat again
   ASSERT_TRUE(shown().empty());
-  EXPECT_EQ(battle->made, 1);
+  // The class's first text made its clip and the spares beside it.
+  const int made = static_cast<int>(FloatingTexts::SPARE_CLIPS);
+  EXPECT_EQ(battle->made, made);
 
-  // Two texts of that class: the first takes the kept clip, plain again; the second needs a new one.
+  // Two texts of that class: the first takes the kept clip, plain again; the second a spare, made with the first.
   texts->showEffectInfo("enemy", 1, "Lucky Charm");
   texts->showEffectInfo("enemy", 1, "Lucky Charm");
   runtime.advance(2 * FloatingTexts::PACE_MS);
   const auto on = shown();
   ASSERT_EQ(on.size(), 2u);
   EXPECT_EQ(battle->layer->getChildAt(0), first);
-  EXPECT_EQ(battle->made, 2);
+  EXPECT_EQ(battle->made, made) << "no clip made on a later turn";
   for (const Shown& s : on) {
     EXPECT_EQ(s.color, 0xFFFF00u) << "a kept clip shows the colour of a new one";
     EXPECT_EQ(s.text, "Lucky Charm");
@@ -316,7 +318,8 @@ TEST_F(FloatingTextsTest, AClipWhoseTextHasGoneServesTheNextTextOfItsClassInTheC
 TEST_F(FloatingTextsTest, ALongQueueTakesNoMoreClipsThanTextsRiseAtOnce) {
   // Thirty texts queued together appear one a pace for 6 s; each rises for 1.5 s, so eight rise at once at most.
   for (int i = 0; i < 30; ++i) texts->showEffectInfo("enemy", 1, "- " + std::to_string(i) + " HP");
-  EXPECT_EQ(battle->made, 1) << "the first text of a class learns its clip at once";
+  EXPECT_EQ(battle->made, static_cast<int>(FloatingTexts::SPARE_CLIPS))
+      << "the first text of a class learns its clip at once, and makes the spares of those that rise with it";
   std::vector<std::string> appeared;
   size_t most = 0;
   for (int step = 0; step < 30; ++step) {
@@ -328,7 +331,7 @@ TEST_F(FloatingTextsTest, ALongQueueTakesNoMoreClipsThanTextsRiseAtOnce) {
     most = std::max(most, on.size());
   }
   EXPECT_EQ(most, 8u);
-  EXPECT_EQ(battle->made, 8);
+  EXPECT_EQ(battle->made, 8) << "no more clips than texts rise at once";
   for (int i = 0; i < 30; ++i) EXPECT_EQ(appeared[i], "- " + std::to_string(i) + " HP");
   runtime.advance(2000);
   EXPECT_TRUE(shown().empty());

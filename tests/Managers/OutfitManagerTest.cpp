@@ -624,7 +624,7 @@ TEST_F(OutfitManagerTest, PictureBuiltSetsLayTheirPartsOutByTheirLayout) {
     EXPECT_EQ(set->layout(), layout) << id;
     ASSERT_EQ(set->numChildren(), 16);
     for (int i = 0; i < 16; ++i) {
-      const std::string_view name = SetMain::PARTS[static_cast<size_t>(i)];
+      const std::string_view name = SetMain::PART_NAMES[static_cast<size_t>(i)];
       auto part = set->part(name);
       ASSERT_TRUE(part) << id << " " << name;
       EXPECT_EQ(set->getChildIndex(part.get()), i) << name;

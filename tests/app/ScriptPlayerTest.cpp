@@ -186,12 +186,13 @@ class Played : public ::testing::Test {
     stage->addChild(p);
     return p;
   }
-  ScriptPlayer::State play(const std::string& text, int maxFrames = 400) {
+  // Each frame comes frameMs of game time after the one before.
+  ScriptPlayer::State play(const std::string& text, int maxFrames = 400, int64_t frameMs = 25) {
     auto parsed = ScriptPlayer::parse(text);
     EXPECT_TRUE(parsed.ok()) << parsed.error();
-    return play(std::move(*parsed), maxFrames);
+    return play(std::move(*parsed), maxFrames, frameMs);
   }
-  ScriptPlayer::State play(std::vector<ScriptCommand> commands, int maxFrames = 400) {
+  ScriptPlayer::State play(std::vector<ScriptCommand> commands, int maxFrames = 400, int64_t frameMs = 25) {
     ScriptPlayer::Client client;
     client.stage = stage;
     client.screenHost = [this] { return host; };
@@ -204,7 +205,7 @@ class Played : public ::testing::Test {
     };
     player = std::make_unique<ScriptPlayer>(std::move(commands), client);
     for (int frame = 0; frame < maxFrames && player->step() == ScriptPlayer::State::Running; ++frame)
-      runtime.advance(25);
+      runtime.advance(frameMs);
     return player->state();
   }
 
@@ -344,6 +345,21 @@ TEST_F(Played, AWaitEndsWhenItsScreenPartOrTextIsShownAndFailsAfterItsTimeOut) {
   EXPECT_GE(runtime.now() - started, 1500);
   EXPECT_LT(runtime.now() - started, 1600);
   EXPECT_EQ(snapshots.back(), "village.png");
+}
+
+TEST_F(Played, AWaitOfGameTimeAlsoHoldsTheFramesThatTimeHoldsAtTheFrameRate) {
+  ASSERT_EQ(runtime.frameRate(), 40);
+  struct Case {
+    int64_t frameMs;  // 25: a quiet machine's frames at 40 a second; 250: a busy machine's, four a second
+    int64_t least, most;  // the game time the wait takes
+  } cases[] = { { 25, 1000, 1025 }, { 250, 10000, 10250 } };  // forty frames of 250 ms, and one more at most
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frameMs);
+    const int64_t started = runtime.now();
+    EXPECT_EQ(play("wait 1000\nsnapshot after.png\n", 400, c.frameMs), ScriptPlayer::State::Done) << player->error();
+    EXPECT_GE(runtime.now() - started, c.least);
+    EXPECT_LE(runtime.now() - started, c.most);
+  }
 }
 
 // A list of three tiles paged by a next button, as the mission board's: the script finds a name on whichever page

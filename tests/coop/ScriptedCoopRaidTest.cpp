@@ -210,7 +210,10 @@ TEST_F(ScriptedCoopRaid, ThreeClientsGatherInARoomWinTheRaidInStepAndEachSettles
   std::vector<std::string> given;
   for (const Value& turn : raid["turns"])
     given.push_back(turn["team"].get<std::string>() + " " + std::to_string(turn["slot"].get<int64_t>()));
-  ASSERT_GE(given.size(), 3u) << "a raid of several turns";
+  // The rolls are the battle's own (no seed): lucky hits of a guest may end the raid on the second turn, the host's
+  // on the first. Whatever their number, the host's turn comes first.
+  ASSERT_FALSE(given.empty());
+  EXPECT_EQ(FIRST_OF(given), "player 0");
   EXPECT_EQ(raid["turnCount"], static_cast<int64_t>(given.size()));
   const std::pair<int64_t, const ClientProcess*> clients[] = { { 70001, host.get() },
                                                                { 70101, first.get() },

@@ -13,6 +13,7 @@
 #include "events/CatchingLantern.h"
 #include "platform/display/TextField.h"
 #include "support/ListReads.h"
+#include "support/TextOverlaps.h"
 
 namespace dw::test {
 namespace {
@@ -181,6 +182,26 @@ TEST_F(CatchingLanternTest, AGoldenLanternCaughtUnderDoublePointsGivesAHundredAn
   auto hearts = gamePart(game, "heartMC");
   EXPECT_DOUBLE_EQ(ITEM_OF(icons, 1)->x(), hearts->x());
   EXPECT_DOUBLE_EQ(ITEM_OF(icons, 1)->y(), hearts->y() + Game::BUFF_ICON_OFFSET_Y);
+}
+
+TEST_F(CatchingLanternTest, ALanternFallingPastTheCountersPassesUnderTheirFigures) {
+  auto game = start();
+  // Spawn 1 (at 1.2 s) half over the combo's figure (x 672), a third of a second into its fall: level with them.
+  lantern(false, (672.0 - (Game::BASKET_W / 2 + Game::SPAWN_EDGE_INSET)) /
+                     (Game::STAGE_W - Game::BASKET_W - 2 * Game::SPAWN_EDGE_INSET));
+  until(1500);
+  auto figure = gamePart<TextField>(game, "comboMC.txt_score");
+  ASSERT_TRUE(figure);
+  const platform::display::Rectangle figureBox = figure->getBounds(stage.get());
+  bool over = false;
+  for (int i = 0; i < game->art()->numChildren(); ++i)
+    if (auto layer = std::dynamic_pointer_cast<DisplayObjectContainer>(game->art()->getChildAt(i));
+        layer && layer->name().empty())
+      for (int j = 0; j < layer->numChildren(); ++j)
+        over = over || layer->getChildAt(j)->getBounds(stage.get()).intersects(figureBox);
+  ASSERT_TRUE(over) << "the lantern stands where the combo's figure is";
+  for (const CoveredText& covered : coveredTexts(*stage, "lantern over the counters"))
+    ADD_FAILURE() << covered.describe();
 }
 
 TEST_F(CatchingLanternTest, ANormalYokaiFloorsTheScoreAtZeroAndStillShowsMinusTwenty) {

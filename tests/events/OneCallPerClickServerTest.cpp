@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EventServerFixture.h"
+#include "amf/amfConnect.h"
 #include "support/StageClick.h"
 
 namespace dw::test {
@@ -183,8 +184,10 @@ TEST_P(OneCallPerClick, TheButtonClickedTwiceSendsOneCall) {
     stage->handleMouseUp(box.x + box.width / 2, box.y + box.height / 2);
     ASSERT_TRUE(settle([&] { return received(c.call) > before && !overlayUp(); }))
         << lastMessage() << "; received: " << receivedNames();
+    // A second of game time for a second call to start, then until every call the client started has its answer:
+    // the server has had each of them, however slowly a busy machine brought them.
     for (int i = 0; i < 40; ++i) runtime.advance(25);
-    settle([] { return false; }, 20);
+    ASSERT_TRUE(settle([] { return amfConnect::inFlightCount() == 0; })) << "calls still on their way";
     EXPECT_EQ(received(c.call), before + 1) << "a double click sends one " << c.call;
   }
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The renderer's kept picture of a stage checked against a whole redraw, frame by frame: one renderer keeps its
 // picture in one target (as the window's is kept) and draws only what changed; another, keeping none, draws every
-// frame whole into a target of its own. Both see the same frames (so their kept rasters of leaves come and go
-// alike). A frame whose two pictures lie further apart than the tolerance fails, and leaves both pictures and the
-// pixels that differ in the build folder (damage-<n>-kept.png, -whole.png).
+// frame whole into a target of its own. Both see the same frames, but their kept rasters of leaves come and go
+// apart: the kept picture does not draw a still leaf, and lets its raster go after frames (or seconds) that the
+// whole redraw drew it in; the renderer draws a leaf alike with or without one. A frame whose two pictures lie
+// further apart than the tolerance fails, and leaves both pictures and the pixels that differ in the build folder
+// (damage-<n>-kept.png, -whole.png).
 //
 // Tolerance: a pixel matches when every channel (of the straight colours, 0..255) lies within DAMAGE_TOLERANCE (3)
 // levels of the whole redraw's, or within the range that channel spans over the whole redraw's 5 x 5 pixels around
@@ -32,7 +34,7 @@ constexpr int DAMAGE_TOLERANCE = 3;
 // How far apart (in pixels) an edge may stand: the neighbourhood is (2 REACH + 1) pixels square.
 constexpr int DAMAGE_REACH = 2;
 // Pixels of a frame that may lie outside even that: the anti-aliased edges of glyphs drawn from a kept raster made
-// at another eighth of a pixel than the whole redraw's (the kept rasters of the two renderers come and go apart).
+// at another fraction of a pixel than the whole redraw's (the kept rasters of the two renderers come and go apart).
 constexpr size_t DAMAGE_STRAY_PIXELS = 16;
 
 struct DamageDifference {

@@ -69,6 +69,9 @@ DisplayObject* findTarget(DisplayObject& obj, Point local, bool& content) {
 std::shared_ptr<Stage> Stage::create(Runtime* runtime) { return std::make_shared<Stage>(runtime); }
 
 Stage::Stage(Runtime* runtime) : m_runtime(runtime) {
+  // The paths that order two objects: deeper than any tree a screen builds, so that no order asks for a block.
+  m_pathA.reserve(64);
+  m_pathB.reserve(64);
   m_stage = this;
   if (m_runtime) m_frameListener = m_runtime->addFrameListener([this] { tick(); });
 }

@@ -573,18 +573,19 @@ std::string TextField::displayText() const {
 void TextField::layoutNow() const {
   const TextMeasurer& m = measurer();
   if (m_layoutValid && m_layoutBy == &m) return;
-  std::string shown = displayText();
-  std::vector<TextRun> runs;
+  // The runs kept with the layout are the ones it was made from (a password's count its stars), refilled in place
+  // so that laying out a text again takes no new block for them.
+  m_layoutRuns.clear();
   if (m_password) {
     for (const auto& r : m_runs)
-      runs.push_back({ utf8::codePointIndex(m_text, r.begin), utf8::codePointIndex(m_text, r.end), r.style });
+      m_layoutRuns.push_back({ utf8::codePointIndex(m_text, r.begin), utf8::codePointIndex(m_text, r.end), r.style });
   } else {
-    runs = m_runs;
+    m_layoutRuns.assign(m_runs.begin(), m_runs.end());
   }
-  if (runs.empty()) runs.push_back({ 0, 0, TextStyle {}.with(m_defaultFormat) });
+  if (m_layoutRuns.empty()) m_layoutRuns.push_back({ 0, 0, TextStyle {}.with(m_defaultFormat) });
+  const std::vector<TextRun>& runs = m_layoutRuns;
   double wrap = m_requestedWidth - 2 * GUTTER;
-  m_layout = m.layout(shown, runs, wrap, m_wordWrap);
-  m_layoutRuns = runs;
+  m_layout = m_password ? m.layout(displayText(), runs, wrap, m_wordWrap) : m.layout(m_text, runs, wrap, m_wordWrap);
   if (m_autoSize == AutoSize::None) {
     m_boxWidth = m_requestedWidth;
     m_boxHeight = m_requestedHeight;
@@ -612,6 +613,9 @@ const TextLayout& TextField::layout() const {
 }
 
 Rectangle TextField::ownBounds(bool) const {
+  // A box of a fixed size needs no layout of its text: a screen asking where a field stands does not lay out
+  // every text whose words changed since it was drawn.
+  if (m_autoSize == AutoSize::None) return { 0, 0, m_requestedWidth, m_requestedHeight };
   layoutNow();
   // An auto-sized box grows from its left edge, its centre or its right edge.
   double x = 0;

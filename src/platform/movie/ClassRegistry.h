@@ -53,6 +53,6 @@ class ClassRegistry {
 
 #define DW_REGISTRY_CONCAT_(a, b) a##b
 #define DW_REGISTRY_CONCAT(a, b) DW_REGISTRY_CONCAT_(a, b)
-#define DW_REGISTER_CLASS(Registry, Name, Class)                                                              \
-  [[maybe_unused]] static const bool DW_REGISTRY_CONCAT(dw_registered_, __LINE__) = Registry::instance().add( \
+#define DW_REGISTER_CLASS(Registry, Name, Class)                                                                 \
+  [[maybe_unused]] static const bool DW_REGISTRY_CONCAT(dw_registered_, __COUNTER__) = Registry::instance().add( \
       Name, [](auto&&... args) { return std::make_shared<Class>(std::forward<decltype(args)>(args)...); })

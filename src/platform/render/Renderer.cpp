@@ -387,11 +387,15 @@ void drawGraphics(const Frame& f, const Graphics& g, const Matrix& m, const Colo
 
 // --- kept rasters ------------------------------------------------------------------------------------------------
 // Vector art and text rarely change from frame to frame, but filling them again (gradients and glyphs above all) costs
-// far more than copying their pixels. A leaf drawn twice in a row with the same content, the same scale and rotation,
+// far more than copying their pixels. An upright leaf drawn twice in a row with the same content, the same scale,
 // the same colour transform and nearly the same sub-pixel offset is kept as a bitmap and copied from then on; moving
-// it by whole pixels keeps the copy good. A leaf that turns, or moves by fractions of a pixel, at the scale it had
-// the frame before is composited from a second raster made at its own scale, through the rest of its transform; a
-// change of content or scale makes it again. Leaves that change in any other way every frame are drawn directly.
+// it by whole pixels keeps the copy good, moving it by a fraction of a pixel draws it from its vectors again. A turned
+// leaf is always composited from a raster made at its own scale, through the rest of its transform (made again for a
+// new content or scale). Either way a leaf looks the same whether or not its raster outlived the frames it was not
+// drawn in: a renderer that keeps its picture draws a still leaf again only when something changes around it, long
+// after the whole redraw of another renderer last drew it, and that other renderer's rasters come and go on other
+// frames (a resampled raster lies far from the vectors: glyphs and thin lines blur). Leaves that change in any other
+// way every frame are drawn directly.
 
 }  // namespace
 
@@ -494,14 +498,16 @@ bool ownScale(const Matrix& m, double& sx, double& sy) {
 
 bool closeTo(double x, double y) { return std::abs(x - y) <= 1e-9 * std::max(std::abs(x), std::abs(y)); }
 
-// Draws a leaf from its raster at its own scale, made when missing; false when the leaf does not qualify (it skews,
-// its scale is not the one of the frame before, or the frame's pixels are not at hand).
+// Whether a transform neither turns nor skews: a leaf drawn through it can be copied from a raster made for it.
+bool upright(const Matrix& m) { return m.b == 0 && m.c == 0; }
+
+// Draws a leaf from its raster at its own scale, made when missing or made for another scale; false when the leaf
+// does not qualify (it skews, it is too large, or the frame's pixels are not at hand).
 bool drawTurned(const Frame& f, ShapeCache& cache, ShapeCache::Entry& e, const Matrix& m, const Rectangle& own,
                 const RasterPaint& rasterise) {
   if (!f.pixels || f.aliased) return false;
-  double sx, sy, wasX, wasY;
-  Matrix was { e.a, e.b, e.c, e.d, 0, 0 };
-  if (!ownScale(m, sx, sy) || !ownScale(was, wasX, wasY) || !closeTo(sx, wasX) || !closeTo(sy, wasY)) return false;
+  double sx, sy;
+  if (!ownScale(m, sx, sy)) return false;
   if (e.turned && !(closeTo(e.sx, sx) && closeTo(e.sy, sy))) {
     cache.bytes -= ShapeCache::Entry::sizeOf(e.turned);
     e.turned.reset();
@@ -537,8 +543,6 @@ bool drawTurned(const Frame& f, ShapeCache& cache, ShapeCache::Entry& e, const M
   return drawPicture(f, *e.turned, toTarget);
 }
 
-// own: the leaf's bounds in its own space, for a leaf that may be drawn turned from a raster (not a filtered one:
-// its filters work in the target's space).
 // Whether every pixel inside the one-pixel border is opaque (and there is an inside at all).
 bool opaqueInside(const BitmapData& raster) {
   const int w = raster.width(), h = raster.height();
@@ -622,6 +626,8 @@ bool standsSame(const ShapeCache::Entry& e, const Matrix& m, double slack = 0.12
          std::abs(e.fy - fy) < slack;
 }
 
+// own: the leaf's bounds in its own space, for a leaf that may be drawn turned from a raster (not a filtered one:
+// its filters work in the target's space).
 void drawCached(const Frame& f, const void* key, std::string content, const Matrix& m, const ColorTransform& ct,
                 const Rectangle& deviceBounds, const DirectPaint& direct, const RasterPaint& rasterise,
                 const FilterList& filters = {}, const Rectangle* own = nullptr, int sightsFirst = 1,
@@ -634,17 +640,9 @@ void drawCached(const Frame& f, const void* key, std::string content, const Matr
   double ix = std::floor(m.tx), iy = std::floor(m.ty);
   double fx = m.tx - ix, fy = m.ty - iy;
   ShapeCache::Entry& e = cache->entries[key];
-  bool sameLook = looksSame(e, content, ct, filters);
-  bool same = sameLook && standsSame(e, m, slack);
   cache->use(e);
-  if (!same && sameLook && own && drawTurned(f, *cache, e, m, *own, rasterise)) {
-    // The raster of the target's pixels was for the matrix before.
-    cache->bytes -= ShapeCache::Entry::sizeOf(e.raster);
-    e.raster.reset();
-    e.a = m.a, e.b = m.b, e.c = m.c, e.d = m.d, e.fx = fx, e.fy = fy;
-    return;
-  }
-  if (!same) {
+  // Whatever was kept goes: a new look, or a new stand that its raster cannot show.
+  const auto start = [&] {
     cache->bytes -= e.bytes();
     e.raster.reset();
     e.turned.reset();
@@ -652,10 +650,30 @@ void drawCached(const Frame& f, const void* key, std::string content, const Matr
     // one kept long is worth keeping again soon.
     if (backOff && e.sights > 0) e.changes = e.sights < 4 * (sightsFirst << std::min(e.changes, 6)) ? e.changes + 1 : 0;
     e.sights = 0;
-    e.content = std::move(content);
+    e.content = std::move(content);  // not read again after this
     e.filters = filters;
     e.a = m.a, e.b = m.b, e.c = m.c, e.d = m.d, e.fx = fx, e.fy = fy;
     e.ct = ct;
+  };
+  bool sameLook = looksSame(e, content, ct, filters);
+  if (own && !upright(m)) {
+    // Turned, from its first frame on: drawn from its vectors now and resampled the next, it would look two ways.
+    const bool first = !sameLook;
+    if (first) start();
+    if (drawTurned(f, *cache, e, m, *own, rasterise)) {
+      // The raster of the target's pixels was for the matrix before.
+      cache->bytes -= ShapeCache::Entry::sizeOf(e.raster);
+      e.raster.reset();
+      e.a = m.a, e.b = m.b, e.c = m.c, e.d = m.d, e.fx = fx, e.fy = fy;
+      return;
+    }
+    if (first) {
+      direct();
+      return;
+    }
+  }
+  if (!sameLook || !standsSame(e, m, slack)) {
+    start();
     direct();
     return;
   }
@@ -671,9 +689,11 @@ void drawCached(const Frame& f, const void* key, std::string content, const Matr
       direct();
       return;
     }
-    // One pixel of room on every side for anti-aliased edges.
+    // One pixel of room on every side for anti-aliased edges. Made with the leaf where it stands now, it is good
+    // within an eighth of a pixel of there.
     e.ox = int(std::floor(b.x - ix)) - 1;
     e.oy = int(std::floor(b.y - iy)) - 1;
+    e.fx = fx, e.fy = fy;
     int w = int(std::ceil(b.right() - ix)) + 1 - e.ox, h = int(std::ceil(b.bottom() - iy)) + 1 - e.oy;
     e.raster = std::make_unique<BitmapData>(w, h, true, 0);
     if (e.raster->empty()) {

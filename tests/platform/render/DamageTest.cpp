@@ -295,6 +295,23 @@ TEST(RenderDamage, AnUnchangedSubtreeFromItsKeptRasterLooksLikeAWholeRedraw) {
                  "kept subtree", 8);
 }
 
+TEST(RenderDamage, LeavesThatStoodStillLongThenSlideOrTurnLookLikeAWholeRedraw) {
+  // Past the frames a kept raster outlives undrawn, nothing changes: the kept picture draws nothing and lets its
+  // rasters of the panel and the text go, while the whole redraw draws them every frame and keeps them. Then the
+  // panel slides by fractions of a pixel (a tween that a busy machine steps further between frames) and the text
+  // turns: the kept picture draws them from their vectors anew, the whole redraw from the rasters it kept.
+  Scene scene;
+  dw::test::KeptAgainstWhole check(320, 200);
+  for (int i = 0; i < 200; ++i) check.frame(*scene.stage, "still frame " + std::to_string(i));
+  ASSERT_EQ(check.kept().keptBytes(), 0u) << "the kept picture's rasters outlived the frames that did not draw them";
+  for (int i = 1; i <= 4; ++i) {
+    scene.panel->setPosition(20 + i * 9.37, 20 + i * 0.41);
+    scene.text->setRotation(i * 7.0);
+    check.frame(*scene.stage, "sliding and turning frame " + std::to_string(i));
+  }
+  EXPECT_EQ(check.framesDrawnInPart(), 203) << "only the first frame is drawn whole";
+}
+
 TEST(RenderDamage, AFocusedInputFieldBlinksItsCaret) {
   Scene scene;
   scene.text->setType(TextField::Type::Input);
