@@ -5,7 +5,6 @@
 #include "Managers/StatManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
-#include "Storage/GameData.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "com/utils/Util.h"
@@ -109,17 +108,25 @@ const PartsTable PARTS =
         .add(bossevent::Previews::parts());
 DW_REGISTER_PARTS_UNDER(AnniversaryMenu::NAME, "panelMC", PARTS);
 
-// The ten parts that "hide all" hides.
-constexpr std::string_view ALL_PARTS[] = { "wishingTreeMC",       "spendingMC",   "milestoneMC", "rewardListMC",
-                                           "specialBossDetailMc", "bossDetailMc", "previewMC",   "previewItemMC",
-                                           "minigameCoverMC",     "menuMC" };
+// The pages over the hub; "hide all" hides them and the hub.
+constexpr std::string_view PAGES[] = { "wishingTreeMC", "spendingMC",          "milestoneMC",
+                                       "rewardListMC",  "specialBossDetailMc", "bossDetailMc",
+                                       "previewMC",     "previewItemMC",       "minigameCoverMC" };
+constexpr std::string_view TOKENS[] = { "bossDetailMc.tokenTxt", "minigameCoverMC.tokenTxt" };
+// Until the state has come only the close is wired: a refused first call still leaves the way back.
+const auto ROW =
+    bossevent::BossEventMenu::memberRow<AnniversaryMenu>({ .pages = PAGES,
+                                                           .hubWaits = false,
+                                                           .hearts = "bossDetailMc.energyMC",
+                                                           .heartCount = AnniversaryMenu::BATTLE_HEARTS,
+                                                           .tokens = TOKENS,
+                                                           .escape = bossevent::BossEventMenu::Row::Escape::None });
 constexpr size_t MOST_ENTRIES = 100;
 
 }  // namespace
 
 AnniversaryMenu::AnniversaryMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(shell, NAME,
-             Options { .parts = PARTS, .movie = movie, .root = "panelMC", .hidesVillage = true, .external = true }) {
+    : BossEventMenu(shell, movie, ROW, PARTS) {
   readRecord();
   m_previews = std::make_unique<bossevent::Previews>(*this, bossevent::Previews::Row {});
   m_rewardList = std::make_unique<bossevent::RewardList>(
@@ -127,24 +134,15 @@ AnniversaryMenu::AnniversaryMenu(main& shell, const std::shared_ptr<DisplayObjec
                                           .market = true,
                                           .preview = [this](const std::string& id) { preview(id); },
                                           .closed = [this] { showMenu(); } });
-  m_battleRefill = std::make_unique<bossevent::EnergyPage>(
-      *this, bossevent::EnergyPage::Row { .service = std::string(SERVICE) }, [this](int64_t energy) {
-        m_battle->energy = energy;
-        refilled();
-      });
   m_minigameRefill = std::make_unique<bossevent::EnergyPage>(
       *this, bossevent::EnergyPage::Row { .service = std::string(SERVICE), .method = "refillMinigameEnergy" },
       [this](int64_t energy) {
         m_minigameEnergy = energy;
-        refilled();
+        writeTokens();
+        drawHearts();
+        drawMinigameHearts();
       });
-  // Until the state has come only the close is wired: a refused first call still leaves the way back.
-  hideAll();
-  part("menuMC")->setVisible(true);
-  wire("menuMC.btn_close", [this] { destroy(); });
-  call(
-      std::string(SERVICE) + ".getBattleData", Value::array(), [this](const Reply& reply) { onState(reply); },
-      bossevent::toldShort(shell));
+  open();
 }
 
 AnniversaryMenu::~AnniversaryMenu() = default;
@@ -156,9 +154,7 @@ int64_t AnniversaryMenu::figureOf(const std::string& formula) {
 }
 
 void AnniversaryMenu::readRecord() {
-  const auto record = GameData::get(RECORD);
-  const Value empty = Value::object();
-  const Value& data = record ? *record : empty;
+  const Value& data = record();
   if (const Value& bosses = platform::at(data, "bosses"); bosses.is_object())
     for (const auto& item : bosses.items()) {
       const Value& block = item.value();
@@ -177,29 +173,15 @@ void AnniversaryMenu::readRecord() {
   m_spendingRows = anniversary::rows(platform::at(data, "spending"));
 }
 
-void AnniversaryMenu::writeTokens() {
-  const std::string tokens = std::to_string(Character::account_tokens.get());
-  part<TextField>("bossDetailMc.tokenTxt")->setText(tokens);
-  part<TextField>("minigameCoverMC.tokenTxt")->setText(tokens);
-}
-
 void AnniversaryMenu::hideAll() {
-  for (std::string_view name : ALL_PARTS) part(name)->setVisible(false);
+  hidePages();
+  part("menuMC")->setVisible(false);
 }
 
 // --- the event state and the hub page --------------------------------------------------------------------------
 
-void AnniversaryMenu::onState(const Reply& reply) {
-  const auto state = reply.read([](Figures& f) {
-    BattleState s { f.get("energy", range::count), {} };
-    return s;
-  });
-  if (!state) return shell().showMessage(state.refusal());
-  BattleState s = *state;
-  s.enemy = reply.text("enemy");
-  m_battle = s;
-  drawBattleHearts();
-  showMenu();
+void AnniversaryMenu::opened(const Reply& reply) {
+  m_battle = BattleState { energy().value_or(0), reply.text("enemy") };
   wire("menuMC.btn_battle", [this] { openBossDetail(); });
   wire("menuMC.btn_specialBattle", [this] { openSpecialDetail(); });
   wire("menuMC.btn_milestone", [this] { openMilestones(); });
@@ -207,9 +189,9 @@ void AnniversaryMenu::onState(const Reply& reply) {
   wire("menuMC.btn_minigame", [this] { askMinigame(); });
   wire("menuMC.btn_wishingTree", [this] { openWishingTree(); });
   wire("menuMC.btn_spending", [this] { openSpending(); });
-  wire("menuMC.btn_sento", [this] { shell().loadExternalSwfPanel("AnniversarySento", "AnniversarySento"); });
-  wire("menuMC.btn_leaderboard", [this] { shell().loadExternalSwfPanel("Leaderboard", "Leaderboard"); });
-  wire("menuMC.btn_gacha", [this] { shell().loadExternalSwfPanel("AnniversaryGacha", "AnniversaryGacha"); });
+  wire("menuMC.btn_sento", [this] { openOver("AnniversarySento"); });
+  wire("menuMC.btn_leaderboard", [this] { openOver("Leaderboard"); });
+  wire("menuMC.btn_gacha", [this] { openOver("AnniversaryGacha"); });
   // The overlays' own buttons.
   wire("bossDetailMc.btn_close", [this] { closeDetail("bossDetailMc"); });
   wire("bossDetailMc.btn_start", [this] { startBattle(); });
@@ -224,17 +206,11 @@ void AnniversaryMenu::onState(const Reply& reply) {
   wire("minigameCoverMC.getMoreBtn", [this] { shell().loadPanel("Panels.Recharge"); });
   for (int i = 0; i < MILESTONES; ++i)
     wire("milestoneMC.reward_" + std::to_string(i) + ".btn_claim", [this, i] { claimMilestone(i); });
-  // The hub outlives the shell's hold on it while a screen it opened is over it.
-  m_self = std::static_pointer_cast<AnniversaryMenu>(shared_from_this());
 }
 
 void AnniversaryMenu::showMenu() {
   hideAll();
   part("menuMC")->setVisible(true);
-}
-
-void AnniversaryMenu::drawBattleHearts() {
-  if (m_battle) bossevent::drawHearts(part("bossDetailMc.energyMC"), "heart_", BATTLE_HEARTS, m_battle->energy);
 }
 
 void AnniversaryMenu::drawMinigameHearts() {
@@ -277,7 +253,7 @@ void AnniversaryMenu::openBossDetail() {
   Tolvenhart::showDynamicTooltip(part("bossDetailMc.btn_help"),
                                  std::string(HELP_TEXT) + std::to_string(REFRESH_COST) + " tokens.");
   drawIcons("bossDetailMc", boss->second.rewards);
-  drawBattleHearts();
+  drawHearts();
 }
 
 void AnniversaryMenu::openSpecialDetail() {
@@ -320,11 +296,11 @@ void AnniversaryMenu::onRefreshed(const Reply& reply) {
 // --- the energy refill -----------------------------------------------------------------------------------------
 
 // The cover shown at the question decides which energy is refilled.
-void AnniversaryMenu::confirmRefill() { (m_minigameOpen ? m_minigameRefill : m_battleRefill)->ask(); }
+void AnniversaryMenu::confirmRefill() { (m_minigameOpen ? *m_minigameRefill : energyPage()).ask(); }
 
+// The host drew the tokens and the battle hearts.
 void AnniversaryMenu::refilled() {
-  writeTokens();
-  drawBattleHearts();
+  if (m_battle) m_battle->energy = energy().value_or(0);
   drawMinigameHearts();
 }
 
@@ -489,7 +465,7 @@ void AnniversaryMenu::startMinigame() {
         if (code.empty()) return shell().showMessage("The server's reply brought no quiz code. Nothing was changed.");
         Character::battle_code = code;
         closeCover();
-        shell().loadExternalSwfPanel("AnniversaryMinigame", "AnniversaryMinigame");
+        openOver("AnniversaryMinigame");
       },
       bossevent::toldShort(shell()));
 }
@@ -500,8 +476,7 @@ void AnniversaryMenu::preview(const std::string& id) { m_previews->show(id); }
 
 // --- closing ---------------------------------------------------------------------------------------------------
 
-void AnniversaryMenu::teardown() {
-  m_self.reset();
+void AnniversaryMenu::closing() {
   m_battle.reset();
   m_minigameEnergy.reset();
   m_spending.reset();

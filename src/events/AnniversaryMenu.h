@@ -6,7 +6,9 @@
 // gacha, leaderboard and bath house, which open over the hub while it stays open beneath them. The event record is
 // the game data's "anniv2026". The server keeps both energies, the boss, the counts and every claim; the hub shows
 // what it says. The village and the HUD are hidden while it is open. After a battle the player is in the village.
-// Opened from the event menu. Art: fixtures/art/Anniversary.cpp.
+// Opened from the event menu. Art: fixtures/art/Anniversary.cpp. On the boss-event host
+// (events/bossmenu/BossEventMenu.h), which opens it, draws and refills the battle hearts, opens the screens over it and
+// closes it; the quiz's energy is the menu's own.
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,14 +18,14 @@
 
 #include "events/AnniversaryParts.h"
 #include "events/BossEvent.h"
+#include "events/bossmenu/BossEventMenu.h"
 #include "events/bossmenu/EnergyPage.h"
 #include "events/bossmenu/Previews.h"
 #include "events/bossmenu/RewardList.h"
-#include "shell/Screen.h"
 
 namespace dw {
 
-class AnniversaryMenu : public Screen {
+class AnniversaryMenu : public bossevent::BossEventMenu {
  public:
   static constexpr std::string_view NAME = "AnniversaryMenu";
   static constexpr std::string_view SERVICE = "AnniversaryEvent2026";
@@ -69,12 +71,10 @@ class AnniversaryMenu : public Screen {
 
  private:
   void readRecord();
-  void onState(const Reply& reply);
+  void opened(const Reply& reply) override;
   void hideAll();
   void showMenu();
-  void drawBattleHearts();
   void drawMinigameHearts();
-  void writeTokens();
   void drawIcons(const std::string& holder, const std::vector<std::string>& rewards);
   void emptyIcons(const std::string& holder, int count);
   // The boss detail and the special boss detail.
@@ -84,7 +84,7 @@ class AnniversaryMenu : public Screen {
   void confirmRefresh();
   void onRefreshed(const Reply& reply);
   void confirmRefill();
-  void refilled();
+  void refilled() override;
   void startBattle();
   void onStart(const Reply& reply);
   // The battle milestones.
@@ -115,7 +115,7 @@ class AnniversaryMenu : public Screen {
   void closeSpending();
   // The previews.
   void preview(const std::string& id);
-  void teardown() override;
+  void closing() override;
 
   std::map<std::string, Boss, std::less<>> m_bosses;
   std::vector<std::string> m_minigameIds, m_wishIds;
@@ -126,12 +126,10 @@ class AnniversaryMenu : public Screen {
   std::string m_selected;  // the selected boss key
   bool m_minigameOpen { false };
   bool m_claiming { false };
-  // The refills of the battle energy and of the quiz's.
-  std::unique_ptr<bossevent::EnergyPage> m_battleRefill, m_minigameRefill;
+  // The refill of the quiz's energy (the battle energy's is the host's).
+  std::unique_ptr<bossevent::EnergyPage> m_minigameRefill;
   std::unique_ptr<bossevent::RewardList> m_rewardList;
   std::unique_ptr<bossevent::Previews> m_previews;
-  // The hub stays open beneath the screens it opens, which take the shell's place for the external screen.
-  std::shared_ptr<AnniversaryMenu> m_self;
 };
 
 }  // namespace dw

@@ -13,7 +13,6 @@
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "Storage/EnemyInfo.h"
-#include "Storage/GameData.h"
 #include "Storage/OwnedList.h"
 #include "amf/Reply.h"
 #include "com/utils/Util.h"
@@ -248,29 +247,6 @@ std::optional<platform::Value> rewardIds(const platform::Value& raw) {
     out.push_back(id);
   }
   return out;
-}
-
-void drawRewardList(main& shell, EventHandler& events, std::string_view record, const SlotAt& slot) {
-  static constexpr std::string_view KINDS[LIST_ROWS] = { "hair", "set", "back", "weapon", "skill" };
-  const auto data = GameData::get(record);
-  if (!data || !platform::has(*data, "rewards_preview")) return;
-  const platform::Value& lists = platform::at(*data, "rewards_preview");
-  for (int r = 0; r < LIST_ROWS; ++r) {
-    if (!platform::has(lists, KINDS[r])) continue;
-    const std::vector<std::string> ids = recordTexts(platform::at(lists, KINDS[r]));
-    for (int k = 0; k < LIST_SLOTS; ++k) {
-      auto place = slot(r, k);
-      if (!place) continue;
-      const bool shown = static_cast<size_t>(k) < ids.size();
-      place->setVisible(shown);
-      if (shown) drawPrize(shell, events, place, { gendered(ids[static_cast<size_t>(k)]), "", true }, {});
-    }
-  }
-}
-
-void emptyRewardList(const SlotAt& slot) {
-  for (int r = 0; r < LIST_ROWS; ++r)
-    for (int k = 0; k < LIST_SLOTS; ++k) emptyPrize(slot(r, k));
 }
 
 std::string refusalText(const Reply& reply) {

@@ -128,12 +128,8 @@ Typed<platform::Value> rewardIds(const Reply& reply, std::string_view key);
 std::optional<platform::Value> rewardIds(const platform::Value& raw);
 
 // The reward list of the event record's `rewards_preview`: five rows (hair, set, back, weapon, skill) of four prize
-// slots, slot(row, k); a row shows the first four ids of its kind ("%s" replaced) with their ownership, and a kind
-// the record lacks leaves its row as the art has it.
-using SlotAt = std::function<platform::display::DisplayObjectPtr(int row, int k)>;
+// slots (bossmenu/RewardList.h draws it).
 inline constexpr int LIST_ROWS = 5, LIST_SLOTS = 4;
-void drawRewardList(main& shell, EventHandler& events, std::string_view record, const SlotAt& slot);
-void emptyRewardList(const SlotAt& slot);
 
 // The text a refused or failed reply is told with: its `result`, else "Unknown Error".
 std::string refusalText(const Reply& reply);

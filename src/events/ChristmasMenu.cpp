@@ -46,8 +46,6 @@ DW_REGISTER_BOSS_EVENT_MENU(ChristmasMenu, PARTS);
 constexpr std::string_view OVERLAYS[] = { "milestoneMC", "rewardListMC", "bossDetailMc",   "bossDetailMc.content",
                                           "previewMC",   "newYearMC",    "minigameCoverMC" };
 constexpr std::string_view TOKENS[] = { "bossDetailMc.content.tokenTxt", "minigameCoverMC.tokenTxt" };
-constexpr std::string_view PREVIEW_KINDS[] = { "hair", "set", "back", "weapon", "skill" };
-constexpr int PREVIEW_ICONS = 4;
 
 using bossevent::recordTexts;
 using bossevent::recordWhole;
@@ -75,6 +73,15 @@ ChristmasMenu::ChristmasMenu(main& shell, const std::shared_ptr<DisplayObject>& 
   m_picker = cardsOnRecord(pickerRow());
   m_track = trackOnRecord({ .service = std::string(SERVICE), .theme = std::string(THEME_MILESTONE), .lock = "lock" });
   addMinigameEnergy(*this, [this] { refilled(); });
+  // The list hides the hub meanwhile; only skills are previewed.
+  using bossevent::RewardList;
+  m_rewardList = std::make_unique<RewardList>(
+      *this, RewardList::Row {
+                 .record = std::string(RECORD),
+                 .market = true,
+                 .closed = [this] { closePage(RewardList::PAGE); },
+                 .show = [this] { openPage(RewardList::PAGE); },
+                 .draw = [this](const std::string& slot, const std::string& id) { drawSlot(slot, id, "", true); } });
   for (const std::string& id : recordTexts(platform::at(record(), "new_year")))
     m_newYear.push_back(bossevent::gendered(id));
   for (const std::string& id : recordTexts(platform::at(record(), "minigame")))
@@ -89,7 +96,7 @@ ChristmasMenu::~ChristmasMenu() = default;
 bool ChristmasMenu::readable(const Reply&) const { return holds(*m_picker, BOSSES, *m_track, MILESTONES); }
 
 void ChristmasMenu::opened(const Reply&) {
-  wireCardHub(*m_picker, *m_track, [this] { openRewardList(); });
+  wireCardHub(*m_picker, *m_track, [this] { m_rewardList->open(); });
   wire("menuMC.btn_newYear", [this] { openNewYear(); });
   wire("menuMC.btn_minigame", [this] { openMinigame(); });
   wire("menuMC.btn_leaderboard", [this] { openOver("Leaderboard"); });
@@ -193,32 +200,7 @@ void ChristmasMenu::showThisPanel() {
 
 void ChristmasMenu::hideThisPanel() { art()->setVisible(false); }
 
-// --- the reward preview list and the skill preview -------------------------------------------------------------
-
-void ChristmasMenu::openRewardList() {
-  openPage("rewardListMC");
-  wire("rewardListMC.btn_close", [this] { closeRewardList(); });
-  wire("rewardListMC.btn_mm", [this] { shell().loadPanel("Panels.MaterialMarket"); });
-  const Value& lists = platform::at(record(), "rewards_preview");
-  for (int r = 0; r < static_cast<int>(std::size(PREVIEW_KINDS)); ++r) {
-    const std::vector<std::string> ids = recordTexts(platform::at(lists, PREVIEW_KINDS[static_cast<size_t>(r)]));
-    for (int k = 0; k < PREVIEW_ICONS; ++k) {
-      const std::string slot = "rewardListMC.item_" + std::to_string(r) + ".iconMC_" + std::to_string(k);
-      part(slot + ".btn_preview")->setVisible(false);
-      if (static_cast<size_t>(k) < ids.size())
-        drawSlot(slot, bossevent::gendered(ids[static_cast<size_t>(k)]), "", true);
-      else
-        part(slot)->setVisible(false);
-    }
-  }
-}
-
-void ChristmasMenu::closeRewardList() {
-  closePage("rewardListMC");
-  for (int r = 0; r < static_cast<int>(std::size(PREVIEW_KINDS)); ++r)
-    for (int k = 0; k < PREVIEW_ICONS; ++k)
-      bossevent::emptyPrize(part("rewardListMC.item_" + std::to_string(r) + ".iconMC_" + std::to_string(k)));
-}
+// --- the skill preview -----------------------------------------------------------------------------------------
 
 void ChristmasMenu::previewSkill(const std::string& id) {
   if (!isSkill(id) || !skillPreview()) return;

@@ -23,6 +23,7 @@
 #include "events/bossmenu/BossPicker.h"
 #include "events/bossmenu/EnergyPage.h"
 #include "events/bossmenu/MilestoneTrack.h"
+#include "events/bossmenu/RewardList.h"
 
 namespace dw {
 
@@ -64,9 +65,7 @@ class ChristmasMenu : public bossevent::BossEventMenu, public MinigameHost {
   void drawCover();
   void startMinigame();
   void onMinigameStart(const Reply& reply);
-  // Reward list and previews
-  void openRewardList();
-  void closeRewardList();
+  // Previews
   void previewSkill(const std::string& id) override;
   void closing() override;
 
@@ -75,6 +74,7 @@ class ChristmasMenu : public bossevent::BossEventMenu, public MinigameHost {
   bool m_coverOpen { false };
   std::unique_ptr<bossevent::BossPicker> m_picker;
   std::unique_ptr<bossevent::MilestoneTrack> m_track;
+  std::unique_ptr<bossevent::RewardList> m_rewardList;
 };
 
 }  // namespace dw

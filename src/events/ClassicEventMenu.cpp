@@ -5,10 +5,8 @@
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
-#include "Storage/GameData.h"
 #include "com/utils/GF.h"
 #include "com/utils/Util.h"
-#include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"
 
@@ -71,52 +69,25 @@ std::string ClassicEventMenu::amountText(int64_t quantity) {
   return quantity > 1 ? "x" + std::to_string(quantity) : "";
 }
 
-ClassicEventMenu::ClassicEventMenu(main& shell, std::string_view name, const std::shared_ptr<DisplayObject>& movie,
-                                   std::span<const Part> parts, std::string_view service, std::string_view record)
-    : Screen(shell, name,
-             Options { .parts = parts, .movie = movie, .root = "panelMC", .hidesVillage = true, .external = true }),
-      m_service(service),
-      m_record(record),
-      m_energyPage(
-          std::make_unique<bossevent::EnergyPage>(*this, bossevent::EnergyPage::Row { .service = std::string(service) },
-                                                  [this](int64_t energy) { refilled(energy); })) {
-  if (const auto data = GameData::get(record)) m_data = *data;
-}
+ClassicEventMenu::ClassicEventMenu(main& shell, const std::shared_ptr<DisplayObject>& movie, const Row& row,
+                                   std::span<const Part> parts)
+    : BossEventMenu(shell, movie, row, parts) {}
 
 ClassicEventMenu::~ClassicEventMenu() = default;
 
-void ClassicEventMenu::open(std::string_view closePart) {
-  // The close is there from the start: a refused battle data call still leaves the way back to the village.
-  wire(closePart, [this] { destroy(); });
-  // Taken off the stage with its host (a change of screen): the menu ends with it, once the shell is done taking
-  // the screen apart.
-  events().addListener(art(), platform::display::Event::REMOVED_FROM_STAGE, [this](platform::display::Event& e) {
-    if (e.targetObject() == art().get()) after(0, [this] { destroy(); });
-  });
-  call(
-      std::string(m_service) + ".getBattleData", Value::array(), [this](const Reply& reply) { onBattleData(reply); },
-      bossevent::toldShort(shell()));
-}
-
-void ClassicEventMenu::openOver(const std::string& name) {
-  // The screen's controller takes the menu's place as the shell's newest external screen; the menu stays beneath.
-  m_keep = std::static_pointer_cast<ClassicEventMenu>(shared_from_this());
-  shell().loadExternalSwfPanel(name, name);
-}
-
 // --- the energy refill -----------------------------------------------------------------------------------------
 
-void ClassicEventMenu::confirmRefill() { m_energyPage->ask(); }
+void ClassicEventMenu::confirmRefill() { energyPage().ask(); }
 
-void ClassicEventMenu::refillAmf() { m_energyPage->refill(); }
+void ClassicEventMenu::refillAmf() { energyPage().refill(); }
 
 // --- the battle ------------------------------------------------------------------------------------------------
 
 void ClassicEventMenu::startBossBattle(const Boss& boss, int bossNum) {
-  const bossevent::StartRow* row = bossevent::startRow(m_service);
+  const bossevent::StartRow* row = bossevent::startRow(this->row().service);
   if (!row || boss.bossId.empty()) return shell().showMessage("The event's boss could not be read.");
   cover(true);
-  // A copy: the launch replaces the screen, whose closing empties the boss list.
+  // A copy: the launch replaces the screen, and its boss list goes with it.
   bossevent::sendStart(shell(), *row, boss.bossId.front(), bossNum, guard([this, row, boss](const Value& raw) {
                          cover(false);
                          const bossevent::StartAnswer answer = bossevent::readStart(*row, raw);
@@ -133,7 +104,7 @@ void ClassicEventMenu::startBossBattle(const Boss& boss, int bossNum) {
 void ClassicEventMenu::askMilestones(const Value& extra, size_t slots,
                                      std::function<void(const bossevent::BattleMilestones&)> drawn) {
   call(
-      std::string(m_service) + ".getBonusRewards", extra,
+      std::string(row().service) + ".getBonusRewards", extra,
       [this, slots, drawn = std::move(drawn)](const Reply& reply) {
         const auto got = bossevent::battleMilestones(reply, slots);
         if (!got) return shell().showMessage(got.refusal());
@@ -145,7 +116,7 @@ void ClassicEventMenu::askMilestones(const Value& extra, size_t slots,
 void ClassicEventMenu::claimMilestone(const Value& args, std::function<void(const Value& rewards)> claimed,
                                       std::function<void()> answered) {
   call(
-      std::string(m_service) + ".claimBonusRewards", args,
+      std::string(row().service) + ".claimBonusRewards", args,
       [this, claimed = std::move(claimed)](const Reply& reply) {
         const auto rewards = bossevent::claimedRewards(shell(), reply);
         if (rewards) claimed(*rewards);
@@ -188,7 +159,7 @@ void ClassicEventMenu::drawBossDetail(const std::string& detail, const Boss& b, 
 // --- the milestone track ---------------------------------------------------------------------------------------
 
 void ClassicEventMenu::setTrack(bossevent::MilestoneTrack::Row row, std::vector<bossevent::Milestone> tiers) {
-  row.service = std::string(m_service);
+  row.service = std::string(this->row().service);
   m_track = std::make_unique<bossevent::MilestoneTrack>(
       *this, std::move(row), [this](const std::string& slot, const std::string& id, const std::string& amount) {
         bossevent::drawPrize(shell(), events(), part(slot), { id, amount, true }, {});
@@ -203,22 +174,13 @@ std::string ClassicEventMenu::battlesText(int64_t battles) {
 // --- the reward list -------------------------------------------------------------------------------------------
 
 void ClassicEventMenu::setRewardList(bossevent::RewardList::Row row) {
-  row.record = std::string(m_record);
+  row.record = std::string(this->row().record);
   row.keepsMissing = true;
   m_rewardList = std::make_unique<bossevent::RewardList>(*this, std::move(row));
 }
 
 void ClassicEventMenu::openRewardList() {
   if (m_rewardList) m_rewardList->open();
-}
-
-// --- closing ---------------------------------------------------------------------------------------------------
-
-void ClassicEventMenu::teardown() {
-  m_keep.reset();
-  closing();
-  m_bosses.clear();
-  m_milestones.clear();
 }
 
 }  // namespace dw

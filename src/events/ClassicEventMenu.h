@@ -1,11 +1,10 @@
 #pragma once
-// The core of the classic seasonal event menus (Halloween, Yin-Yang, Summer 2025, Independence, Confronting Death):
-// external screens of swfpanels/ on an event service and an event record of the game data. What they share: the
-// opening (the village and the HUD hidden, the close there from the start, the battle data asked for under the
-// loading overlay, the menu ended with its host), the boss rows and milestone rows of the record, the 50-token energy
-// refill, the signed boss start and the "EVENT" battle it launches, the battle milestones' request and claim, the
-// screens opened over the menu (which then holds itself until it closes) and the closing. Each menu keeps its own
-// parts, drawing and texts.
+// The classic seasonal event menus (Halloween, Yin-Yang, Summer 2025, Independence, Confronting Death) on the
+// boss-event host (events/bossmenu/BossEventMenu.h), which opens them, refills and draws their battle energy, opens
+// screens over them and closes them. What the classic members share beyond the host: no hub page of the host's (their
+// buttons show from the start) and no Escape, the menu ended with its host, the boss rows and milestone rows of the
+// record, the signed boss start and the "EVENT" battle it launches, the battle milestones' request and claim, the
+// reward list and the boss detail. Each menu keeps its own parts, drawing and texts.
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -17,15 +16,14 @@
 
 #include "amf/Reply.h"
 #include "events/BossEvent.h"
-#include "events/bossmenu/EnergyPage.h"
+#include "events/bossmenu/BossEventMenu.h"
 #include "events/bossmenu/MilestoneTrack.h"
 #include "events/bossmenu/RewardList.h"
 #include "platform/value/Value.h"
-#include "shell/Screen.h"
 
 namespace dw {
 
-class ClassicEventMenu : public Screen {
+class ClassicEventMenu : public bossevent::BossEventMenu {
  public:
   // A boss of the record's `bosses`: the enemy team (the first is the boss), its texts, the level range above the
   // character's level, the gold figure and the experience figure, the reward ids.
@@ -65,20 +63,29 @@ class ClassicEventMenu : public Screen {
   // The refill confirmation's confirm: the refill call.
   void refillAmf();
 
- protected:
-  ClassicEventMenu(main& shell, std::string_view name, const std::shared_ptr<platform::display::DisplayObject>& movie,
-                   std::span<const Part> parts, std::string_view service, std::string_view record);
+  // A member's row: its name, service and record, the close (wired from the start) and where its battle hearts stand
+  // ("" where the member draws them itself).
+  template <class Menu>
+  static Row classicRow(std::string_view close, std::string_view hearts = {}, int heartCount = 8) {
+    return memberRow<Menu>({ .hub = "",
+                             .close = close,
+                             .hearts = hearts,
+                             .heartCount = heartCount,
+                             .escape = Row::Escape::None,
+                             .endsOffStage = true });
+  }
 
-  // The opening, at the end of the menu's construction: the close part wired, and service.getBattleData under the
-  // cover; its reply goes to onBattleData once its status is 1 (a refusal is told and changes nothing). The village
-  // and the HUD are hidden while the menu lives; its parts are named below panelMC.
-  void open(std::string_view closePart);
+ protected:
+  ClassicEventMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie, const Row& row,
+                   std::span<const Part> parts);
+
+  // The host's opening reply (its status 1 and its energy figure read) goes to onBattleData. The village and the HUD
+  // are hidden while the menu lives; its parts are named below panelMC.
   virtual void onBattleData(const Reply& reply) = 0;
 
-  // The refill: its confirmation, then the call; a reply with its energy takes the price off the tokens, refreshes the
-  // HUD and hands the energy to refilled(); any other reply is told and changes nothing.
+  // The refill: its confirmation, then the call; a reply with its energy takes the price off the tokens and refreshes
+  // the HUD, the host draws the hearts and refilled() hears of it; any other reply is told and changes nothing.
   void confirmRefill();
-  virtual void refilled(int64_t energy) = 0;
 
   // The signed start of the boss (a copy is kept for the launch) as the boss's number; an accepted reply launches the
   // boss's battle under the event's flag and closes the menu, any other is told and changes nothing.
@@ -115,29 +122,14 @@ class ClassicEventMenu : public Screen {
   void setTrack(bossevent::MilestoneTrack::Row row, std::vector<bossevent::Milestone> tiers);
   bossevent::MilestoneTrack& milestoneTrack() { return *m_track; }
 
-  // Opens the named external screen over the menu, which stays beneath with its state.
-  void openOver(const std::string& name);
-  std::string_view service() const { return m_service; }
-  std::string_view record() const { return m_record; }
-  // The game data's record of the event as it stood at the menu's construction (an empty record without it).
-  const platform::Value& data() const { return m_data; }
-
-  // What the menu lets go of at its close beyond the core's (the boss and milestone rows).
-  virtual void closing() {}
-
   std::vector<Boss> m_bosses;
   std::vector<Milestone> m_milestones;
 
  private:
-  void teardown() final;
+  void opened(const Reply& reply) final { onBattleData(reply); }
 
-  std::string_view m_service, m_record;
-  platform::Value m_data = platform::Value::object();
-  std::unique_ptr<bossevent::EnergyPage> m_energyPage;
   std::unique_ptr<bossevent::RewardList> m_rewardList;
   std::unique_ptr<bossevent::MilestoneTrack> m_track;
-  // Held while a screen opened over the menu is the shell's newest external screen.
-  std::shared_ptr<ClassicEventMenu> m_keep;
 };
 
 }  // namespace dw

@@ -104,7 +104,8 @@ std::string ConfrontingDeathMenu::Page::runBoss() const {
 }
 
 ConfrontingDeathMenu::ConfrontingDeathMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : ClassicEventMenu(shell, NAME, movie, PARTS, SERVICE, RECORD),
+    : ClassicEventMenu(shell, movie,
+                       classicRow<ConfrontingDeathMenu>("menuMC.btn_close", "bossDetailMc.energyMC", HEARTS), PARTS),
       m_training(std::make_unique<bossevent::TrainingChain>(
           *this,
           bossevent::TrainingChain::Row { .service = std::string(SERVICE),
@@ -115,7 +116,7 @@ ConfrontingDeathMenu::ConfrontingDeathMenu(main& shell, const std::shared_ptr<Di
   readRecord();
   m_preview = std::make_unique<SkillPreviewPane>(shell, events(), part<DisplayObjectContainer>("trainingMC.previewMC"),
                                                  "btn_close", "btn_replay", true);
-  open("menuMC.btn_close");
+  open();
 }
 
 ConfrontingDeathMenu::~ConfrontingDeathMenu() = default;
@@ -135,11 +136,7 @@ void ConfrontingDeathMenu::readRecord() {
 
 // --- opening ---------------------------------------------------------------------------------------------------
 
-void ConfrontingDeathMenu::onBattleData(const Reply& reply) {
-  const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
-  if (!energy) return shell().showMessage(energy.refusal());
-  m_energy = *energy;
-  drawHearts();
+void ConfrontingDeathMenu::onBattleData(const Reply&) {
   for (const char* sub : { "milestoneMC", "rewardListMC", "trainingMC", "bossDetailMc" }) part(sub)->setVisible(false);
   part("menuMC")->setVisible(true);
   wire("menuMC.btn_rewardList", [this] { openRewardList(); });
@@ -147,10 +144,6 @@ void ConfrontingDeathMenu::onBattleData(const Reply& reply) {
   wire("menuMC.btn_battle", [this] { openBoss(); });
   wire("menuMC.btn_training", [this] { openTraining(); });
   wire("menuMC.btn_leaderboard", [this] { openOver("Leaderboard"); });
-}
-
-void ConfrontingDeathMenu::drawHearts() {
-  bossevent::drawHearts(part(bossPart("energyMC")), "heart_", HEARTS, m_energy.value_or(0));
 }
 
 // --- the boss page ---------------------------------------------------------------------------------------------
@@ -177,13 +170,6 @@ void ConfrontingDeathMenu::openBoss() {
     part<TextField>(bossPart(slot + ".amountTxt"))->setText("");
     part<TextField>(bossPart(slot + ".ownedTxt"))->setText("");
   }
-}
-
-// --- the energy refill -----------------------------------------------------------------------------------------
-
-void ConfrontingDeathMenu::refilled(int64_t energy) {
-  m_energy = energy;
-  drawHearts();
 }
 
 // --- the start of the run --------------------------------------------------------------------------------------

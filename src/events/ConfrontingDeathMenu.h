@@ -10,7 +10,6 @@
 // Opened from the event menu; on the classic menu core (events/ClassicEventMenu.h). Art:
 // fixtures/art/SeasonalEvents.cpp.
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,15 +49,12 @@ class ConfrontingDeathMenu : public ClassicEventMenu {
 
   const Page& page() const { return m_page; }
   const std::vector<Skill>& training() const { return m_training->offers(); }
-  std::optional<int64_t> energy() const { return m_energy; }
   SkillPreviewPane* preview() const { return m_preview.get(); }
 
  private:
   void readRecord();
   void onBattleData(const Reply& reply) override;
   void openBoss();
-  void drawHearts();
-  void refilled(int64_t energy) override;
   void startRun();
   void onStarted(const platform::Value& reply);
   void openMilestones();
@@ -73,7 +69,6 @@ class ConfrontingDeathMenu : public ClassicEventMenu {
 
   Page m_page;
   std::unique_ptr<bossevent::TrainingChain> m_training;
-  std::optional<int64_t> m_energy;
   std::unique_ptr<SkillPreviewPane> m_preview;
 };
 

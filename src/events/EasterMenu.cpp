@@ -3,7 +3,6 @@
 #include "Storage/Character.h"
 #include "amf/Reply.h"
 #include "events/BossEvent.h"
-#include "events/EventMenu.h"
 #include "events/PanelParts.h"
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
@@ -62,58 +61,40 @@ constexpr PackageEventMenu::Names EASTER_NAMES = { EasterMenu::SERVICE, EasterMe
 }  // namespace
 
 EasterMenu::EasterMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : PackageEventMenu(shell, NAME, movie, PARTS, EASTER_NAMES, SKILL_SCALE) {
-  m_escape = std::make_unique<EscapeKeyManager>(childAt(""));
-  // The close and the screen's Escape entry are there from the start: a refused opening still leaves the way back.
-  wire("menuMC.btn_close", [this] { destroy(); });
-  m_escape->addListener(childAt(""), [this] { destroy(); });
-  hidePanels();
-  call(
-      std::string(SERVICE) + ".getData", Value::array(), [this](const Reply& reply) { onOpening(reply); },
-      bossevent::toldShort(shell));
+    : PackageEventMenu(shell, movie, packageRow<EasterMenu>(EASTER_PANELS, "getData", Row::Escape::FromStart), PARTS,
+                       EASTER_NAMES, SKILL_SCALE) {
+  open();
 }
 
 EasterMenu::~EasterMenu() = default;
+
+size_t EasterMenu::escapeEntries() { return escapeKeys().listenerCount(); }
 
 bool EasterMenu::eggsMatch(const std::vector<int>& eggs) { return eggs == std::vector<int> { 1, 2, 3, 4 }; }
 
 // --- opening, sub-panels and Escape ----------------------------------------------------------------------------
 
-void EasterMenu::onOpening(const Reply& reply) {
-  if (!readOpening(reply)) return;
-  if (m_bosses.size() < BOSSES)
-    return shell().showMessage("The event's bosses and milestones could not be read. Nothing was changed.");
-  drawHearts();
-  hidePanels();
-  part("menuMC")->setVisible(true);
+bool EasterMenu::readable(const Reply&) const { return holdsRecord(BOSSES); }
+
+void EasterMenu::opened(const Reply& reply) {
+  readPackage(reply);
   wire("menuMC.btn_rewardList", [this] { openRewardList(); });
   wire("menuMC.btn_battle", [this] { openBattle(); });
-  wire("menuMC.btn_gacha", [this] { openOver(std::string(GACHA)); });
+  wire("menuMC.btn_gacha", [this] { openOver(GACHA); });
   wire("menuMC.btn_milestone", [this] { openMilestones(); });
   wire("menuMC.btn_story", [this] { openStory(); });
   wire("menuMC.btn_package", [this] { openPackage(); });
   wire("battleMC.heartBtn", [this] { confirmRefill(); });
   wire("battleMC.btn_recruit", [this] { openOver("Social"); });
   // The entries in this order: the newest visible one closes first.
-  m_escape->addListener(part("battleMC"), [this] { closeBattle(); });
-  m_escape->addListener(part("milestoneMC"), [this] { closeMilestones(); });
-  m_escape->addListener(part("rewardListMC"), [this] { closeRewardList(); });
-  m_escape->addListener(part("packageMC"), [this] { closePackage(); });
-  m_escape->addListener(part("storyMC"), [this] { closeStory(); });
-  m_escape->addListener(part("previewItemMC"), [this] { closeItemPreview(); });
-  m_escape->addListener(part("previewMC"), [this] { closeSkillPreview(); });
+  onEscape("battleMC", [this] { closeBattle(); });
+  onEscape("milestoneMC", [this] { closeMilestones(); });
+  onEscape("rewardListMC", [this] { closeRewardList(); });
+  onEscape("packageMC", [this] { closePackage(); });
+  onEscape("storyMC", [this] { closeStory(); });
+  onEscape("previewItemMC", [this] { closeItemPreview(); });
+  onEscape("previewMC", [this] { closeSkillPreview(); });
   for (int egg = 0; egg < EGGS; ++egg) wire("menuMC.eggs.egg_" + std::to_string(egg), [this, egg] { clickEgg(egg); });
-}
-
-void EasterMenu::hidePanels() {
-  for (std::string_view name : EASTER_PANELS) part(name)->setVisible(false);
-}
-
-// An external screen over the menu, which stays open beneath it; one this client has not says so.
-void EasterMenu::openOver(const std::string& name) {
-  if (!FeatureRegistry::instance().has(featureClassName(name))) return shell().showMessage(EventMenu::NOT_AVAILABLE);
-  m_keep = std::static_pointer_cast<EasterMenu>(shared_from_this());
-  shell().loadExternalSwfPanel(name, name);
 }
 
 // A confirmation over the screen with an Escape entry of its own; closing it by its button, by Escape or by its
@@ -129,7 +110,7 @@ void EasterMenu::confirm(const std::string& text, std::function<void()> onConfir
   if (!popup) return;
   m_confirmation = popup;
   std::weak_ptr<Confirmation> weak = popup;
-  m_escape->addListener(popup, [weak] {
+  escapeKeys().addListener(popup, [weak] {
     auto c = weak.lock();
     if (!c || !c->btn_close()) return;
     platform::display::MouseEvent click { std::string(platform::display::MouseEvent::CLICK) };
@@ -139,7 +120,7 @@ void EasterMenu::confirm(const std::string& text, std::function<void()> onConfir
 
 void EasterMenu::closeConfirmation() {
   if (!m_confirmation) return;
-  if (m_escape) m_escape->removeListener(m_confirmation.get());
+  escapeKeys().removeListener(m_confirmation.get());
   m_confirmation.reset();
 }
 
@@ -217,10 +198,9 @@ void EasterMenu::claimEggs() {
 
 // --- closing ---------------------------------------------------------------------------------------------------
 
-void EasterMenu::teardown() {
-  m_keep.reset();
-  closeConfirmation();
-  if (m_escape) std::exchange(m_escape, nullptr)->destroy();
+// The screen's Escape entries are gone by now, the question's with them.
+void EasterMenu::closing() {
+  m_confirmation.reset();
   releaseAll();
   m_eggs.clear();
 }

@@ -42,14 +42,14 @@ class EasterMenu : public PackageEventMenu {
 
   int selectedBoss() const { return m_selected; }
   const std::vector<int>& eggs() const { return m_eggs; }
-  const EscapeKeyManager* escapeKeys() const { return m_escape.get(); }
+  // How many Escape entries the menu has.
+  size_t escapeEntries();
 
  private:
-  void onOpening(const Reply& reply);
-  void hidePanels() override;
+  bool readable(const Reply& reply) const override;
+  void opened(const Reply& reply) override;
   void confirm(const std::string& text, std::function<void()> onConfirm) override;
   void closeConfirmation();
-  void openOver(const std::string& name);
   // Bosses
   void openBattle();
   void selectBoss(int index);
@@ -58,14 +58,11 @@ class EasterMenu : public PackageEventMenu {
   // Eggs
   void clickEgg(int egg);
   void claimEggs();
-  void teardown() override;
+  void closing() override;
 
   int m_selected { 0 };
   std::vector<int> m_eggs;
-  std::unique_ptr<EscapeKeyManager> m_escape;
   std::shared_ptr<platform::display::DisplayObject> m_confirmation;
-  // The menu stays alive while a screen it opened holds the shell's external screen slot.
-  std::shared_ptr<EasterMenu> m_keep;
 };
 
 }  // namespace dw

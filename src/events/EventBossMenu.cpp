@@ -13,7 +13,6 @@
 #include "events/EventMenu.h"
 #include "events/PanelParts.h"
 #include "platform/display/TextField.h"
-#include "shell/EscapeKeyManager.h"
 #include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
@@ -108,19 +107,6 @@ PartsTable EventBossMenu::partsOf(const Member& m) {
 ShadowCircusMenu::ShadowCircusMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
     : EventBossMenu(shell, movie, MEMBER, CIRCUS_PARTS) {}
 
-EventBossScreen::EventBossScreen(main& shell, const std::shared_ptr<DisplayObject>& movie, std::string_view name,
-                                 std::span<const Part> parts)
-    : Screen(shell, name,
-             Options { .parts = parts, .movie = movie, .root = "panelMC", .hidesVillage = true, .external = true }) {
-  escapeKeys().addListener(childAt(""), [this] { destroy(); });
-}
-
-EventBossScreen::~EventBossScreen() = default;
-
-std::string EventBossScreen::startRefusal(const Value& raw, const bossevent::StartAnswer& answer) {
-  return bossevent::BossPicker::startRefusal(raw, answer, true);
-}
-
 EventBossMenu::EventBossMenu(main& shell, const std::shared_ptr<DisplayObject>& movie, const Member& member,
                              std::span<const Part> parts)
     : BossEventMenu(shell, movie, hostRow(member), parts), m_member(member) {
@@ -137,6 +123,17 @@ EventBossMenu::EventBossMenu(main& shell, const std::shared_ptr<DisplayObject>& 
   m_training = std::make_unique<bossevent::TrainingChain>(
       *this, bossevent::TrainingChain::Row { std::string(member.service), std::string(member.theme) },
       [this] { openTraining(); });
+  // Five rows of the member's cells and the pet row of its own count.
+  std::vector<int> cells(LIST_ROWS - 1, member.listCells);
+  cells.push_back(member.petCells);
+  m_rewardList = std::make_unique<bossevent::RewardList>(
+      *this, bossevent::RewardList::Row {
+                 .record = std::string(member.record),
+                 .market = true,
+                 .kinds = LIST_KINDS,
+                 .slots = std::move(cells),
+                 .below = std::string(member.cellSlot),
+                 .draw = [this](const std::string& slot, const std::string& id) { drawSlot(slot, id, "", true); } });
   m_picker->setBosses(bossevent::bossRows(record()));
   m_track->setTiers(bossevent::milestoneRows(record()));
   m_training->setOffers(bossevent::TrainingChain::readOffers(platform::at(record(), "training")));
@@ -144,11 +141,6 @@ EventBossMenu::EventBossMenu(main& shell, const std::shared_ptr<DisplayObject>& 
 }
 
 EventBossMenu::~EventBossMenu() = default;
-
-std::string EventBossMenu::listSlot(int row, int cell) const {
-  return "rewardListMC.item_" + std::to_string(row) + ".iconMC_" + std::to_string(cell) +
-         std::string(m_member.cellSlot);
-}
 
 void EventBossMenu::drawSlot(const std::string& path, const std::string& id, const std::string& amount,
                              bool ownership) {
@@ -167,14 +159,14 @@ bool EventBossMenu::readable(const Reply&) const {
 
 void EventBossMenu::opened(const Reply& reply) {
   m_response = reply.raw();
-  wire("menuMC.btn_rewardList", [this] { openRewardList(); });
+  wire("menuMC.btn_rewardList", [this] { m_rewardList->open(); });
   wire("menuMC.btn_battle", [this] { m_picker->open(); });
   wire("menuMC.btn_training", [this] { openTraining(); });
   wire("menuMC.btn_milestone", [this] { m_track->open(); });
   wire("battleMC.heartBtn", [this] { energyPage().ask(); });
   onEscape("battleMC", [this] { m_picker->close(); });
   onEscape("milestoneMC", [this] { m_track->close(); });
-  onEscape("rewardListMC", [this] { closeRewardList(); });
+  onEscape("rewardListMC", [this] { m_rewardList->close(); });
   onEscape("trainingMC", [this] { closePage("trainingMC"); });
   initPages();
 }
@@ -186,31 +178,6 @@ void ShadowCircusMenu::initPages() {
   onEscape("previewMC", [this] { closePreview(); });
   auto pane = part<DisplayObjectContainer>("previewMC");
   m_skillPreview = std::make_unique<SkillPreviewPane>(shell(), events(), pane, "btn_close", "btn_replay", true);
-}
-
-// --- the reward list ---------------------------------------------------------------------------------------------
-
-void EventBossMenu::openRewardList() {
-  part("rewardListMC")->setVisible(true);
-  wire("rewardListMC.btn_close", [this] { closeRewardList(); });
-  wire("rewardListMC.btn_mm", [this] { shell().loadPanel("Panels.MaterialMarket"); });
-  const Value& lists = platform::at(record(), "rewards_preview");
-  for (int r = 0; r < LIST_ROWS; ++r) {
-    const std::vector<std::string> ids = recordTexts(platform::at(lists, LIST_KINDS[static_cast<size_t>(r)]));
-    for (int k = 0; k < listCells(r); ++k) {
-      const std::string slot = listSlot(r, k);
-      part(slot)->setVisible(false);
-      part<TextField>(slot + ".amountTxt")->setText("");
-      if (static_cast<size_t>(k) < ids.size())
-        drawSlot(slot, bossevent::gendered(ids[static_cast<size_t>(k)]), "", true);
-    }
-  }
-}
-
-void EventBossMenu::closeRewardList() {
-  part("rewardListMC")->setVisible(false);
-  for (int r = 0; r < LIST_ROWS; ++r)
-    for (int k = 0; k < listCells(r); ++k) bossevent::emptyPrize(part(listSlot(r, k)));
 }
 
 // --- training ----------------------------------------------------------------------------------------------------
@@ -284,6 +251,20 @@ const PartsTable GAMES_PARTS =
         .add({ { "rewardListMC", Screen::Holder }, { "rewardListMC.btnClose" } })
         .rows("rewardListMC.IconMc_", WorldMasterGamesMenu::LIST_SLOTS, GAMES_CELL, Screen::Object);
 DW_REGISTER_PARTS_UNDER(WorldMasterGamesMenu::NAME, "panelMC", GAMES_PARTS);
+
+// The event's record is the server's: the bosses, milestones and reward list come with the data reply. The hub's
+// buttons show from the start; Escape closes the pages and the screen from the start.
+constexpr std::string_view GAMES_PAGES[] = { "bossMC", "milestoneMC", "rewardListMC" };
+constexpr std::string_view GAMES_TOKENS[] = { "bossMC.tokenMC.tokenTxt" };
+const bossevent::BossEventMenu::Row GAMES_ROW { .name = WorldMasterGamesMenu::NAME,
+                                                .service = WorldMasterGamesMenu::SERVICE,
+                                                .pages = GAMES_PAGES,
+                                                .close = "menuMC.btnClose",
+                                                .hubWaits = false,
+                                                .hearts = "bossMC.energyMC",
+                                                .heartCount = WorldMasterGamesMenu::HEARTS,
+                                                .tokens = GAMES_TOKENS,
+                                                .dataCall = "getData" };
 
 // The milestones of the data reply: a tier's claim and prize on its slot, its claim under the cover, and a flag the
 // state lacks counted as unclaimed.
@@ -359,75 +340,46 @@ int64_t WorldMasterGamesMenu::refillCostOf(const Value& reply) {
 }
 
 WorldMasterGamesMenu::WorldMasterGamesMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : EventBossScreen(shell, movie, NAME, GAMES_PARTS),
-      m_energyPage(std::make_unique<bossevent::EnergyPage>(
-          *this, bossevent::EnergyPage::Row { .service = std::string(SERVICE) },
-          [this](int64_t energy) {
-            m_energy = energy;
-            text("bossMC.tokenMC.tokenTxt", std::to_string(Character::account_tokens.get()));
-            updateEnergy();
-          })),
+    : BossEventMenu(shell, movie, GAMES_ROW, GAMES_PARTS),
       m_track(std::make_unique<bossevent::MilestoneTrack>(
           *this, gamesTrack(), [this](const std::string& slot, const std::string& id, const std::string& amount) {
             bossevent::drawPrize(this->shell(), events(), part(slot), { id, amount, true }, {});
           })) {
-  hidePanels();
-  wire("menuMC.btnClose", [this] { destroy(); });
-  call(
-      std::string(SERVICE) + ".getData", Value::array(), [this](const Reply& reply) { onGetEventData(reply); },
-      bossevent::toldShort(shell));
+  show("minigameMC", false);
+  open();
 }
 
-void WorldMasterGamesMenu::onGetEventData(const Reply& reply) {
+bool WorldMasterGamesMenu::readable(const Reply& reply) const { return static_cast<bool>(readGamesData(reply)); }
+
+std::string WorldMasterGamesMenu::unreadable(const Reply& reply) const { return readGamesData(reply).refusal(); }
+
+void WorldMasterGamesMenu::opened(const Reply& reply) {
   auto data = readGamesData(reply);
-  if (!data) return shell().showMessage(data.refusal());
-  m_energy = data->energy;
   m_bosses = std::move(data->bosses);
   m_track->setTiers(data->milestones);
-  m_energyPage->setPrice(refillCostOf(reply.raw()));
+  energyPage().setPrice(refillCostOf(reply.raw()));
   m_rewardPreview = flattenPreview(reply["rewards_preview"]);
-  initUI();
-}
-
-void WorldMasterGamesMenu::hidePanels() {
-  for (const char* name : { "bossMC", "milestoneMC", "rewardListMC" }) part(name)->setVisible(false);
   show("minigameMC", false);
-}
-
-void WorldMasterGamesMenu::initUI() {
-  hidePanels();
-  part("menuMC")->setVisible(true);
   wire("menuMC.btn_battle", [this] { openBossBattle(); });
   wire("menuMC.btn_milestone", [this] { m_track->open(); });
   wire("menuMC.btn_RewardList", [this] { openRewardList(); });
   for (const char* name : { "btn_minigame", "btn_SpecialDeals", "btn_Leaderboard" })
     if (auto button = part<DisplayObjectContainer>("menuMC")->getChildByPath(name)) button->setVisible(false);
-  escapeKeys().addListener(part("bossMC"), [this] { closeBossBattle(); });
-  escapeKeys().addListener(part("milestoneMC"), [this] { m_track->close(); });
-  escapeKeys().addListener(part("rewardListMC"), [this] { closeRewardList(); });
-}
-
-void WorldMasterGamesMenu::closePage(std::string_view name) {
-  part(name)->setVisible(false);
-  part("menuMC")->setVisible(true);
+  onEscape("bossMC", [this] { closeBossBattle(); });
+  onEscape("milestoneMC", [this] { m_track->close(); });
+  onEscape("rewardListMC", [this] { closeRewardList(); });
 }
 
 // --- the boss cards ------------------------------------------------------------------------------------------------
 
-void WorldMasterGamesMenu::updateEnergy() {
-  bossevent::drawHearts(part("bossMC.energyMC"), "heart_", HEARTS, m_energy.value_or(0));
-}
-
 void WorldMasterGamesMenu::openBossBattle() {
-  hidePanels();
-  part("menuMC")->setVisible(false);
-  part("bossMC")->setVisible(true);
+  openPage("bossMC");
   wire("bossMC.btnClose", [this] { closeBossBattle(); });
   wire("bossMC.energyMC.heartBtn",
-       [this] { m_energyPage->ask("Refill full energy for " + std::to_string(m_energyPage->price()) + " tokens?"); });
+       [this] { energyPage().ask("Refill full energy for " + std::to_string(energyPage().price()) + " tokens?"); });
   wire("bossMC.tokenMC.getMoreBtn", [this] { shell().loadPanel("Panels.Recharge"); });
-  part<TextField>("bossMC.tokenMC.tokenTxt")->setText(std::to_string(Character::account_tokens.get()));
-  updateEnergy();
+  writeTokens();
+  drawHearts();
   for (int card = 0; card < CARDS; ++card) renderBoss(card);
 }
 
@@ -503,7 +455,7 @@ void WorldMasterGamesMenu::onStartBattle(const Value& raw) {
   cover(false);
   const bossevent::StartRow& row = *bossevent::startRow(SERVICE);
   const bossevent::StartAnswer answer = bossevent::readStart(row, raw);
-  if (!answer.accepted()) { return shell().showMessage(startRefusal(raw, answer)); }
+  if (!answer.accepted()) return shell().showMessage(bossevent::BossPicker::startRefusal(raw, answer, true));
   auto keep = shared_from_this();
   const Boss boss = m_bosses[static_cast<size_t>(m_selected)];
   bossevent::startEventBattle(shell(), *row.flag, answer.code, boss.background, boss.id);
@@ -513,9 +465,7 @@ void WorldMasterGamesMenu::onStartBattle(const Value& raw) {
 // --- the reward list --------------------------------------------------------------------------------
 
 void WorldMasterGamesMenu::openRewardList() {
-  hidePanels();
-  part("menuMC")->setVisible(false);
-  part("rewardListMC")->setVisible(true);
+  openPage("rewardListMC");
   wire("rewardListMC.btnClose", [this] { closeRewardList(); });
   if (auto market = part<DisplayObjectContainer>("rewardListMC")->getChildByPath("btn_MaterialMarket"))
     wire(market, [this] { shell().loadPanel("Panels.MaterialMarket"); });

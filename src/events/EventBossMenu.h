@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +27,7 @@
 #include "events/bossmenu/BossPicker.h"
 #include "events/bossmenu/EnergyPage.h"
 #include "events/bossmenu/MilestoneTrack.h"
+#include "events/bossmenu/RewardList.h"
 #include "events/bossmenu/TrainingChain.h"
 #include "platform/display/Filters.h"
 #include "shell/PartsTable.h"
@@ -36,23 +36,6 @@
 namespace dw {
 
 class SkillPreviewPane;
-
-// What the members share: the panel's pages (named below panelMC), the calls under the loading cover told the short
-// way, the one question at a time on the panel, the Escape entries on panelMC (the screen's own first, so a refused
-// opening can still be left), the village and the HUD hidden while the screen lives, and the closing.
-class EventBossScreen : public Screen {
- public:
-  bool questionOpen() const { return confirmation() != nullptr; }
-
- protected:
-  EventBossScreen(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie, std::string_view name,
-                  std::span<const Part> parts);
-  ~EventBossScreen() override;
-  // What the player is told of a start reply that starts nothing: a start the server granted whose check does not
-  // hold says "Validation failed." unless the reply has a text of its own; any other, the reply's refusal.
-  static std::string startRefusal(const platform::Value& reply, const bossevent::StartAnswer& answer);
-  static constexpr std::string_view VALIDATION_FAILED = "Validation failed.";
-};
 
 class EventBossMenu : public bossevent::BossEventMenu {
  public:
@@ -103,16 +86,13 @@ class EventBossMenu : public bossevent::BossEventMenu {
  private:
   bool readable(const Reply& reply) const override;
   void opened(const Reply& reply) override;
-  std::string listSlot(int row, int cell) const;
-  int listCells(int row) const { return row == LIST_ROWS - 1 ? m_member.petCells : m_member.listCells; }
-  void openRewardList();
-  void closeRewardList();
   void openTraining();
 
   const Member& m_member;
   std::unique_ptr<bossevent::BossPicker> m_picker;
   std::unique_ptr<bossevent::MilestoneTrack> m_track;
   std::unique_ptr<bossevent::TrainingChain> m_training;
+  std::unique_ptr<bossevent::RewardList> m_rewardList;
   bossevent::OutfitPreview m_outfits;
 };
 
@@ -124,7 +104,7 @@ class EventBossMenu : public bossevent::BossEventMenu {
 // shows the loading cover (the milestones on the boss-event milestone track, events/bossmenu/MilestoneTrack.h). A
 // start reply whose check does not hold starts nothing and says so ("Validation failed." unless the reply has a text
 // of its own).
-class WorldMasterGamesMenu : public EventBossScreen {
+class WorldMasterGamesMenu : public bossevent::BossEventMenu {
  public:
   static constexpr std::string_view NAME = "WorldMasterGamesMenu";
   static constexpr std::string_view SERVICE = "WorldMasterGames2025";
@@ -146,16 +126,13 @@ class WorldMasterGamesMenu : public EventBossScreen {
   WorldMasterGamesMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
 
   const std::vector<Boss>& bosses() const { return m_bosses; }
-  std::optional<int64_t> energy() const { return m_energy; }
-  int64_t refillCost() const { return m_energyPage->price(); }
+  int64_t refillCost() const { return energyPage().price(); }
   int selectedBoss() const { return m_selected; }
 
  private:
-  void onGetEventData(const Reply& reply);
-  void initUI();
-  void hidePanels();
-  void closePage(std::string_view name);
-  void updateEnergy();
+  bool readable(const Reply& reply) const override;
+  std::string unreadable(const Reply& reply) const override;
+  void opened(const Reply& reply) override;
   void openBossBattle();
   void renderBoss(int card);
   void closeBossBattle();
@@ -166,8 +143,6 @@ class WorldMasterGamesMenu : public EventBossScreen {
 
   std::vector<Boss> m_bosses;
   std::vector<std::string> m_rewardPreview;
-  std::optional<int64_t> m_energy;
-  std::unique_ptr<bossevent::EnergyPage> m_energyPage;
   std::unique_ptr<bossevent::MilestoneTrack> m_track;
   int m_selected { -1 };
 };

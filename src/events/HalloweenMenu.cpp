@@ -5,7 +5,6 @@
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
-#include "Storage/GameData.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "com/utils/Util.h"
@@ -88,16 +87,15 @@ int64_t whole(const Value& v) { return bossevent::recordWhole(v); }
 }  // namespace
 
 HalloweenMenu::HalloweenMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : ClassicEventMenu(shell, NAME, movie, PARTS, SERVICE, RECORD) {
+    : ClassicEventMenu(shell, movie,
+                       classicRow<HalloweenMenu>("menuMC.content.btn_close", "bossDetailMc.content.energyMC", HEARTS),
+                       PARTS) {
   setRewardList({ .rows = "content", .close = "content.btnClose" });
-  const auto record = GameData::get(RECORD);
-  const Value empty = Value::object();
-  const Value& data = record ? *record : empty;
-  m_bosses = readBosses(data, Xp::OwnFormula);
-  m_milestones = readMilestones(platform::at(data, "milestone_battle"));
+  m_bosses = readBosses(record(), Xp::OwnFormula);
+  m_milestones = readMilestones(platform::at(record(), "milestone_battle"));
   // The pages open over the menu at a press only: a refused opening leaves the menu and its close uncovered.
   for (const char* sub : { "milestoneMC", "rewardListMC", "bossDetailMc", "rulesMC" }) part(sub)->setVisible(false);
-  open("menuMC.content.btn_close");
+  open();
 }
 
 HalloweenMenu::~HalloweenMenu() = default;
@@ -183,15 +181,10 @@ void HalloweenMenu::drawPage() {
   }
 }
 
-void HalloweenMenu::drawHearts() {
-  bossevent::drawHearts(part(bossPart("energyMC")), "heart_", HEARTS, m_state ? m_state->energy : 0);
-}
-
 // --- the energy refill -----------------------------------------------------------------------------------------
 
-void HalloweenMenu::refilled(int64_t energy) {
-  if (m_state) m_state->energy = energy;
-  drawHearts();
+void HalloweenMenu::refilled() {
+  if (m_state) m_state->energy = energy().value_or(0);
 }
 
 // --- the battle ------------------------------------------------------------------------------------------------

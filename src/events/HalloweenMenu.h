@@ -48,8 +48,7 @@ class HalloweenMenu : public ClassicEventMenu {
   void openBossPages();
   void turn(bool next);
   void drawPage();
-  void drawHearts();
-  void refilled(int64_t energy) override;
+  void refilled() override;
   void startBattle();
   void openMilestones();
   void onMilestones(const bossevent::BattleMilestones& got);

@@ -1,7 +1,6 @@
 #include "events/HanamiMenu.h"
 
 #include "Storage/Character.h"
-#include "Storage/GameData.h"
 #include "amf/Reply.h"
 #include "events/BossEvent.h"
 #include "events/PanelParts.h"
@@ -66,31 +65,23 @@ constexpr PackageEventMenu::Names HANAMI_NAMES = { HanamiMenu::SERVICE, HanamiMe
 }  // namespace
 
 HanamiMenu::HanamiMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : PackageEventMenu(shell, NAME, movie, PARTS, HANAMI_NAMES, SKILL_SCALE) {
-  const Value& data = readRecord();
+    : PackageEventMenu(shell, movie, packageRow<HanamiMenu>(HANAMI_PANELS, "getBattleData", Row::Escape::None), PARTS,
+                       HANAMI_NAMES, SKILL_SCALE) {
   m_training = std::make_unique<bossevent::TrainingChain>(
       *this, bossevent::TrainingChain::Row { std::string(SERVICE), std::string(THEME) }, [this] { openTraining(); });
-  m_training->setOffers(bossevent::TrainingChain::readOffers(platform::at(data, "training")));
-  // The close is there from the start: a refused opening still leaves the way back to the village.
-  wire("menuMC.btn_close", [this] { destroy(); });
-  hidePanels();
-  call(
-      std::string(SERVICE) + ".getBattleData", Value::array(), [this](const Reply& reply) { onOpening(reply); },
-      bossevent::toldShort(shell));
+  m_training->setOffers(bossevent::TrainingChain::readOffers(platform::at(record(), "training")));
+  open();
 }
 
 HanamiMenu::~HanamiMenu() = default;
 
 // --- opening and the sub-panels --------------------------------------------------------------------------------
 
-void HanamiMenu::onOpening(const Reply& reply) {
-  if (!readOpening(reply)) return;
-  if (m_bosses.size() < BOSSES)
-    return shell().showMessage("The event's bosses and milestones could not be read. Nothing was changed.");
+bool HanamiMenu::readable(const Reply&) const { return holdsRecord(BOSSES); }
+
+void HanamiMenu::opened(const Reply& reply) {
+  readPackage(reply);
   m_locked = reply.text("ene_2122") == "locked";
-  drawHearts();
-  hidePanels();
-  part("menuMC")->setVisible(true);
   wire("menuMC.btn_rewardList", [this] { openRewardList(); });
   wire("menuMC.btn_battle", [this] { openBattle(); });
   wire("menuMC.btn_training", [this] { openTraining(); });
@@ -98,10 +89,6 @@ void HanamiMenu::onOpening(const Reply& reply) {
   wire("menuMC.btn_story", [this] { openStory(); });
   wire("menuMC.btn_package", [this] { openPackage(); });
   wire("battleMC.heartBtn", [this] { confirmRefill(); });
-}
-
-void HanamiMenu::hidePanels() {
-  for (std::string_view name : HANAMI_PANELS) part(name)->setVisible(false);
 }
 
 // --- the bosses ------------------------------------------------------------------------------------------------
@@ -178,6 +165,6 @@ void HanamiMenu::openTraining() {
 
 // --- closing ---------------------------------------------------------------------------------------------------
 
-void HanamiMenu::teardown() { releaseAll(); }
+void HanamiMenu::closing() { releaseAll(); }
 
 }  // namespace dw

@@ -46,8 +46,8 @@ class HanamiMenu : public PackageEventMenu {
   bool thirdLocked() const { return m_locked; }
 
  private:
-  void onOpening(const Reply& reply);
-  void hidePanels() override;
+  bool readable(const Reply& reply) const override;
+  void opened(const Reply& reply) override;
   // Bosses
   void openBattle();
   void markBosses();
@@ -55,7 +55,7 @@ class HanamiMenu : public PackageEventMenu {
   void drawBoss();
   // Training
   void openTraining();
-  void teardown() override;
+  void closing() override;
 
   std::unique_ptr<bossevent::TrainingChain> m_training;
   int m_selected { 0 };

@@ -130,12 +130,12 @@ constexpr HubButton HUB[] = {
 }  // namespace
 
 IndependenceMenu::IndependenceMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : ClassicEventMenu(shell, NAME, movie, PARTS, SERVICE, RECORD) {
+    : ClassicEventMenu(shell, movie, classicRow<IndependenceMenu>("btnClose", "battleMC.energyMC", HEARTS), PARTS) {
   setRewardList({ .rows = "panel", .close = "panel.btnClose" });
   // The experience shown is the gold formula's figure too; the record's xp is not read.
-  m_bosses = readBosses(data(), Xp::Gold);
-  setTrack(trackRow(), bossevent::milestoneRows(data()));
-  open("btnClose");
+  m_bosses = readBosses(record(), Xp::Gold);
+  setTrack(trackRow(), bossevent::milestoneRows(record()));
+  open();
 }
 
 IndependenceMenu::~IndependenceMenu() = default;
@@ -143,10 +143,7 @@ IndependenceMenu::~IndependenceMenu() = default;
 // --- opening ---------------------------------------------------------------------------------------------------
 
 void IndependenceMenu::onBattleData(const Reply& reply) {
-  const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
-  if (!energy) return shell().showMessage(energy.refusal());
-  m_state = State { *energy, reply.flag("boss_unlocked"), reply.text("global_milestone") };
-  drawHearts();
+  m_state = State { energy().value_or(0), reply.flag("boss_unlocked"), reply.text("global_milestone") };
   for (const char* sub : { "rewardListMC", "milestoneMC", "globalMilestoneMC", "battleMC", "bossDetailMC" })
     part(sub)->setVisible(false);
   // The hub's buttons are buttons of the screen's own registry: they go with it.
@@ -175,10 +172,6 @@ void IndependenceMenu::onBattleData(const Reply& reply) {
         },
         b.label);
   }
-}
-
-void IndependenceMenu::drawHearts() {
-  bossevent::drawHearts(part("battleMC.energyMC"), "heart_", HEARTS, m_state ? m_state->energy : 0);
 }
 
 // --- the battle menu -------------------------------------------------------------------------------------------
@@ -234,9 +227,8 @@ void IndependenceMenu::closeBoss() {
 
 // --- the energy refill -----------------------------------------------------------------------------------------
 
-void IndependenceMenu::refilled(int64_t energy) {
-  if (m_state) m_state->energy = energy;
-  drawHearts();
+void IndependenceMenu::refilled() {
+  if (m_state) m_state->energy = energy().value_or(0);
 }
 
 // --- the global milestones -------------------------------------------------------------------------------------

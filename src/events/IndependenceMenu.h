@@ -58,8 +58,7 @@ class IndependenceMenu : public ClassicEventMenu {
   void openBattleMenu();
   void openBoss(int index);
   void closeBoss();
-  void drawHearts();
-  void refilled(int64_t energy) override;
+  void refilled() override;
   void openGlobal();
   void onGlobal(const Reply& reply);
   void claimGlobal(int index);

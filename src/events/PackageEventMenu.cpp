@@ -1,7 +1,5 @@
 #include "events/PackageEventMenu.h"
 
-#include "Storage/Character.h"
-#include "Storage/GameData.h"
 #include "amf/Reply.h"
 #include "components/SkillPreviewPane.h"
 #include "events/PanelParts.h"
@@ -36,12 +34,9 @@ PartsTable PackageEventMenu::pages() {
       .add(bossevent::Previews::parts());
 }
 
-PackageEventMenu::PackageEventMenu(main& shell, std::string_view name,
-                                   const std::shared_ptr<platform::display::DisplayObject>& movie,
-                                   std::span<const Part> parts, const Names& names, double skillScale)
-    : Screen(shell, name,
-             Options { .parts = parts, .movie = movie, .root = "panelMC", .hidesVillage = true, .external = true }),
-      m_names(names) {
+PackageEventMenu::PackageEventMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie,
+                                   const Row& row, std::span<const Part> parts, const Names& names, double skillScale)
+    : BossEventMenu(shell, movie, row, parts), m_names(names) {
   m_packageOffer = std::make_unique<bossevent::PackageOffer>(
       *this, bossevent::PackageOffer::Row {
                  .service = std::string(names.service),
@@ -52,7 +47,7 @@ PackageEventMenu::PackageEventMenu(main& shell, std::string_view name,
                  // The menu stays visible beneath the package.
                  .show =
                      [this] {
-                       hidePanels();
+                       hidePages();
                        part("menuMC")->setVisible(true);
                      },
                  .closed = [this] { part("menuMC")->setVisible(true); },
@@ -67,42 +62,24 @@ PackageEventMenu::PackageEventMenu(main& shell, std::string_view name,
       *this, bossevent::RewardList::Row { .record = std::string(names.record),
                                           .market = true,
                                           .preview = [this](const std::string& id) { preview(id); } });
-  m_energyPage = std::make_unique<bossevent::EnergyPage>(
-      *this, bossevent::EnergyPage::Row { .service = std::string(names.service) }, [this](int64_t energy) {
-        m_energy = energy;
-        text("battleMC.tokenTxt", std::to_string(Character::account_tokens.get()));
-        drawHearts();
-      });
 }
 
 PackageEventMenu::~PackageEventMenu() = default;
 
-const Value& PackageEventMenu::readRecord() {
+void PackageEventMenu::readRecord() {
   using bossevent::recordText;
-  static const Value empty = Value::object();
-  const auto record = GameData::get(m_names.record);
-  const Value& data = record ? *record : empty;
+  const Value& data = record();
   m_bosses = bossevent::bossRows(data);
   m_milestones = bossevent::milestoneRows(data);
   m_storyPage->setStory(recordText(data, "story"));
   m_packageOffer->setPackage(bossevent::PackageOffer::read(data));
-  return data;
 }
 
-bool PackageEventMenu::readOpening(const Reply& reply) {
-  const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
-  if (!energy) {
-    shell().showMessage(energy.refusal());
-    return false;
-  }
-  if (m_bosses.empty() || m_milestones.size() < MILESTONES) {
-    shell().showMessage("The event's bosses and milestones could not be read. Nothing was changed.");
-    return false;
-  }
-  m_energy = *energy;
-  m_packageOffer->setBought(reply.flag("package_bought"));
-  return true;
+bool PackageEventMenu::holdsRecord(size_t bosses) const {
+  return !m_bosses.empty() && m_bosses.size() >= bosses && m_milestones.size() >= MILESTONES;
 }
+
+void PackageEventMenu::readPackage(const Reply& reply) { m_packageOffer->setBought(reply.flag("package_bought")); }
 
 // The question over the menu: closed first by Escape, and with the menu.
 void PackageEventMenu::confirm(const std::string& text, std::function<void()> onConfirm) {
@@ -110,14 +87,11 @@ void PackageEventMenu::confirm(const std::string& text, std::function<void()> on
 }
 
 void PackageEventMenu::openPanel(std::string_view name) {
-  hidePanels();
+  hidePages();
   part(name)->setVisible(true);
 }
 
-void PackageEventMenu::closePanel(std::string_view name) {
-  part(name)->setVisible(false);
-  part("menuMC")->setVisible(true);
-}
+void PackageEventMenu::closePanel(std::string_view name) { closePage(name); }
 
 void PackageEventMenu::drawSlot(const std::string& slotPath, const std::string& id, const std::string& amount,
                                 bool ownership) {
@@ -129,10 +103,8 @@ void PackageEventMenu::drawSlot(const std::string& slotPath, const std::string& 
 
 // --- the energy ------------------------------------------------------------------------------------------------
 
-void PackageEventMenu::drawHearts() { bossevent::drawHearts(part("battleMC"), "heart_", HEARTS, m_energy.value_or(0)); }
-
 void PackageEventMenu::confirmRefill() {
-  confirm(bossevent::EnergyPage::question(m_energyPage->price()), [this] { m_energyPage->refill(); });
+  confirm(bossevent::EnergyPage::question(energyPage().price()), [this] { energyPage().refill(); });
 }
 
 // --- the battle ------------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
-// What the Hanami and Easter menus share: an external event screen (parts under panelMC) on its service and its
-// game-data record, with ten battle hearts and their 50-token refill on `battleMC`, the signed start of its event
+// What the Hanami and Easter menus share on the boss-event host (events/bossmenu/BossEventMenu.h, which opens them,
+// draws the ten battle hearts on `battleMC` and refills them for 50 tokens, and opens screens over them), on its
+// service and its game-data record: the refill asked by the member's own question, the signed start of its event
 // row, the milestone track `milestoneMC` (reward_0 .. reward_7), the reward list `rewardListMC`, the story `storyMC` (StoryPage),
 // the event's outfit package `packageMC` (events/bossmenu/PackageOffer: its contents, two figures wearing it of
 // gender digits 0 and 1, the account's price, the purchase after which the server's token balance stands), and the item and skill previews
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "events/BossEvent.h"
+#include "events/bossmenu/BossEventMenu.h"
 #include "events/bossmenu/EnergyPage.h"
 #include "events/bossmenu/PackageOffer.h"
 #include "events/bossmenu/Previews.h"
@@ -29,7 +31,7 @@ namespace dw {
 class OutfitManager;
 class SkillPreviewPane;
 
-class PackageEventMenu : public Screen {
+class PackageEventMenu : public bossevent::BossEventMenu {
  public:
   static constexpr int HEARTS = 10, MILESTONES = 8, PACKAGE_ICONS = 6;
 
@@ -56,32 +58,43 @@ class PackageEventMenu : public Screen {
   const std::vector<Boss>& bosses() const { return m_bosses; }
   const Package& package() const { return m_packageOffer->package(); }
   bool bought() const { return m_packageOffer->bought(); }
-  std::optional<int64_t> energy() const { return m_energy; }
   // The outfit managers dressing the package's two figures, and those of the item preview.
   const std::vector<std::shared_ptr<OutfitManager>>& packageFigures() const { return m_packageOffer->figures(); }
   size_t itemPreviews() const { return m_previews->outfits(); }
   const SkillPreviewPane* skillPreview() const { return m_previews->skill(); }
 
  protected:
+  // A member's row: its pages (hidden beside the hub), its data call and its Escape; the hub's buttons there from the
+  // start, the hearts and the tokens on battleMC.
+  template <class Menu>
+  static Row packageRow(std::span<const std::string_view> pages, std::string_view dataCall, Row::Escape escape) {
+    static constexpr std::string_view TOKENS[] = { "battleMC.tokenTxt" };
+    return memberRow<Menu>({ .pages = pages,
+                             .hubWaits = false,
+                             .hearts = "battleMC",
+                             .heartCount = HEARTS,
+                             .tokens = TOKENS,
+                             .dataCall = dataCall,
+                             .escape = escape });
+  }
+
+ protected:
   // An external screen of the movie, its parts named below panelMC; the village and the HUD are hidden while it
   // lives.
-  PackageEventMenu(main& shell, std::string_view name, const std::shared_ptr<platform::display::DisplayObject>& movie,
+  PackageEventMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie, const Row& row,
                    std::span<const Part> parts, const Names& names, double skillScale);
   ~PackageEventMenu() override;
 
-  // The record's bosses, milestones, story and package.
-  const platform::Value& readRecord();
-  // The opening reply's energy, the bosses and milestones checked: false once the player is told why not.
-  bool readOpening(const Reply& reply);
-  // Every sub-panel hidden (the menu stays as it is).
-  virtual void hidePanels() = 0;
+  // The opening reply is usable with the record's bosses (at least `bosses`) and milestones.
+  bool holdsRecord(size_t bosses) const;
+  // The opening reply's word on the package.
+  void readPackage(const Reply& reply);
   // A confirmation over the screen.
   virtual void confirm(const std::string& text, std::function<void()> onConfirm);
   void openPanel(std::string_view name);
   void closePanel(std::string_view name);
   void drawSlot(const std::string& slotPath, const std::string& id, const std::string& amount, bool ownership);
-  // Energy
-  void drawHearts();
+  // The refill, asked by the member's question.
   void confirmRefill();
   // The battle of the boss, on the event's start row.
   void startBattle(int index);
@@ -105,13 +118,12 @@ class PackageEventMenu : public Screen {
   const Names m_names;
   std::vector<Boss> m_bosses;
   std::vector<Milestone> m_milestones;
-  std::optional<int64_t> m_energy;
 
  private:
+  void readRecord();
   void onStart(int index, const platform::Value& reply);
   void onMilestones(const Reply& reply);
   void claim(int index);
-  std::unique_ptr<bossevent::EnergyPage> m_energyPage;
   std::unique_ptr<bossevent::RewardList> m_rewardList;
   std::unique_ptr<bossevent::Previews> m_previews;
   std::unique_ptr<bossevent::PackageOffer> m_packageOffer;

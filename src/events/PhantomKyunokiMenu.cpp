@@ -5,7 +5,6 @@
 #include "Managers/StatManager.h"
 #include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
-#include "Storage/GameData.h"
 #include "amf/Reply.h"
 #include "com/utils/GF.h"
 #include "com/utils/Util.h"
@@ -73,11 +72,33 @@ std::string numbered(std::string_view path, int n, std::string_view part = "") {
   return std::string(path) + std::to_string(n) + (part.empty() ? "" : "." + std::string(part));
 }
 
+// The buttons stand on the root, the close among them; the pages open over it.
+constexpr std::string_view PAGES[] = { "rewardListMC", "trainingMC", "previewMC", "previewItemMC" };
+constexpr std::string_view TOKENS[] = { "tokenTxt" };
+const auto ROW =
+    bossevent::BossEventMenu::memberRow<PhantomKyunokiMenu>({ .pages = PAGES,
+                                                              .hub = "",
+                                                              .close = "btn_close",
+                                                              .hearts = "energyMC",
+                                                              .heartCount = PhantomKyunokiMenu::HEARTS,
+                                                              .tokens = TOKENS,
+                                                              .escape = bossevent::BossEventMenu::Row::Escape::None });
+
+Typed<PhantomKyunokiMenu::State> readState(const Reply& reply) {
+  return reply.read([](Figures& f) {
+    PhantomKyunokiMenu::State s { f.get("energy", range::count), f.get("total_kills", range::count) };
+    for (const Value& entry : f.list("milestone_data", MOST_ENTRIES))
+      s.claimed.push_back(platform::getBool(entry, "claimed"));
+    return s;
+  });
+}
+
+constexpr std::string_view MILESTONES_UNREADABLE = "The event's milestones could not be read. Nothing was changed.";
+
 }  // namespace
 
 PhantomKyunokiMenu::PhantomKyunokiMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : Screen(shell, NAME,
-             Options { .parts = PARTS, .movie = movie, .root = "panelMC", .hidesVillage = true, .external = true }) {
+    : BossEventMenu(shell, movie, ROW, PARTS) {
   // The purchase names no row (the server knows which one is for sale); a later row replaces the first.
   m_training = std::make_unique<bossevent::TrainingChain>(
       *this,
@@ -97,27 +118,13 @@ PhantomKyunokiMenu::PhantomKyunokiMenu(main& shell, const std::shared_ptr<Displa
                                           .marketFrom = "EventShop",
                                           .preview = [this](const std::string& id) { preview(id); } });
   readRecord();
-  m_energyPage = std::make_unique<bossevent::EnergyPage>(
-      *this, bossevent::EnergyPage::Row { .service = std::string(SERVICE) }, [this](int64_t energy) {
-        m_state->energy = energy;
-        writeTokens();
-        drawHearts();
-      });
-  // The close is there from the start: a refused first state call still leaves the way back to the village.
-  wire("btn_close", [this] { destroy(); });
-  for (const char* overlayPart : { "rewardListMC", "trainingMC", "previewMC", "previewItemMC" })
-    part(overlayPart)->setVisible(false);
-  call(
-      std::string(SERVICE) + ".getBattleData", Value::array(), [this](const Reply& reply) { onState(reply); },
-      bossevent::toldShort(shell));
+  open();
 }
 
 PhantomKyunokiMenu::~PhantomKyunokiMenu() = default;
 
 void PhantomKyunokiMenu::readRecord() {
-  const auto record = GameData::get(RECORD);
-  const Value empty = Value::object();
-  const Value& data = record ? *record : empty;
+  const Value& data = record();
   const Value& bosses = platform::at(data, "bosses");
   const int level = Character::intOf(Character::character_lvl);
   m_boss.ids = recordTexts(platform::at(bosses, "id"));
@@ -135,40 +142,30 @@ void PhantomKyunokiMenu::readRecord() {
   m_milestones = bossevent::milestoneRows(data);
 }
 
-void PhantomKyunokiMenu::writeTokens() {
-  part<TextField>("tokenTxt")->setText(std::to_string(Character::account_tokens.get()));
-}
-
 // --- the event state -------------------------------------------------------------------------------------------
 
-void PhantomKyunokiMenu::onState(const Reply& reply) {
-  const auto state = reply.read([](Figures& f) {
-    State s { f.get("energy", range::count), f.get("total_kills", range::count) };
-    for (const Value& entry : f.list("milestone_data", MOST_ENTRIES))
-      s.claimed.push_back(platform::getBool(entry, "claimed"));
-    return s;
-  });
-  if (!state) return shell().showMessage(state.refusal());
-  if (state->claimed.size() < MILESTONES || m_milestones.size() < MILESTONES)
-    return shell().showMessage("The event's milestones could not be read. Nothing was changed.");
-  m_state = *state;
-  drawHearts();
-  drawMilestones();
-  drawScreen();
+bool PhantomKyunokiMenu::readable(const Reply& reply) const {
+  const auto state = readState(reply);
+  return state && state->claimed.size() >= MILESTONES && m_milestones.size() >= MILESTONES;
 }
 
-void PhantomKyunokiMenu::drawScreen() {
+std::string PhantomKyunokiMenu::unreadable(const Reply& reply) const {
+  const auto state = readState(reply);
+  return state ? std::string(MILESTONES_UNREADABLE) : state.refusal();
+}
+
+void PhantomKyunokiMenu::opened(const Reply& reply) {
+  m_state = *readState(reply);
+  drawMilestones();
   writeTokens();
   wire("btn_rewardList", [this] { openRewardList(); });
   wire("btn_battle", [this] { startBattle(); });
   wire("btn_training", [this] { openTraining(); });
   wire("getMoreBtn", [this] { shell().loadPanel("Panels.Recharge"); });
-  wire("heartBtn", [this] { confirmRefill(); });
+  wire("heartBtn", [this] { energyPage().ask(); });
   wire("trainingMC.btn_close", [this] { part("trainingMC")->setVisible(false); });
   drawBossCard();
 }
-
-void PhantomKyunokiMenu::drawHearts() { bossevent::drawHearts(part("energyMC"), "heart_", HEARTS, m_state->energy); }
 
 void PhantomKyunokiMenu::drawBossCard() {
   part<TextField>("txt_level")->setText("Lv. " + std::to_string(m_boss.levelHigh));
@@ -187,7 +184,9 @@ void PhantomKyunokiMenu::drawBossCard() {
 
 // --- the energy refill -----------------------------------------------------------------------------------------
 
-void PhantomKyunokiMenu::confirmRefill() { m_energyPage->ask(); }
+void PhantomKyunokiMenu::refilled() {
+  if (m_state) m_state->energy = energy().value_or(0);
+}
 
 // --- the battle ------------------------------------------------------------------------------------------------
 
@@ -302,7 +301,7 @@ void PhantomKyunokiMenu::preview(const std::string& id) { m_previews->show(id); 
 
 // --- closing ---------------------------------------------------------------------------------------------------
 
-void PhantomKyunokiMenu::teardown() {
+void PhantomKyunokiMenu::closing() {
   closeMilestone();
   m_state.reset();
   m_milestones.clear();

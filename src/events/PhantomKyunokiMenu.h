@@ -5,7 +5,8 @@
 // reward preview list, the training purchase and previews of any reward. The event record is the game data's
 // "phantomkyunoki2026". The server keeps energy, kills and milestones; the screen shows what it says. The village and
 // the HUD are hidden while it is open; the result popup of its battle opens it again. Opened from the event menu.
-// Art: fixtures/art/Events.cpp.
+// Art: fixtures/art/Events.cpp. On the boss-event host (events/bossmenu/BossEventMenu.h), which opens it, draws and
+// refills its hearts and closes it; its buttons stand on its root, and Escape closes nothing.
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,15 +14,14 @@
 #include <vector>
 
 #include "events/BossEvent.h"
-#include "events/bossmenu/EnergyPage.h"
+#include "events/bossmenu/BossEventMenu.h"
 #include "events/bossmenu/Previews.h"
 #include "events/bossmenu/RewardList.h"
 #include "events/bossmenu/TrainingChain.h"
-#include "shell/Screen.h"
 
 namespace dw {
 
-class PhantomKyunokiMenu : public Screen {
+class PhantomKyunokiMenu : public bossevent::BossEventMenu {
  public:
   static constexpr std::string_view NAME = "PhantomKyunokiMenu";
   static constexpr std::string_view SERVICE = "PhantomKyunokiEvent2026";
@@ -58,12 +58,12 @@ class PhantomKyunokiMenu : public Screen {
 
  private:
   void readRecord();
-  void onState(const Reply& reply);
-  void drawScreen();
-  void drawHearts();
+  bool readable(const Reply& reply) const override;
+  std::string unreadable(const Reply& reply) const override;
+  void opened(const Reply& reply) override;
+  void refilled() override;
   void drawMilestones();
   void drawBossCard();
-  void confirmRefill();
   void startBattle();
   void onStart(const platform::Value& reply);
   void claim(int index);
@@ -73,15 +73,13 @@ class PhantomKyunokiMenu : public Screen {
   void drawTraining();
   void confirmBuy(int row);
   void preview(const std::string& id);
-  void writeTokens();
-  void teardown() override;
+  void closing() override;
 
   Boss m_boss;
   std::unique_ptr<bossevent::TrainingChain> m_training;
   std::vector<Milestone> m_milestones;
   std::optional<State> m_state;
   bool m_claiming { false };
-  std::unique_ptr<bossevent::EnergyPage> m_energyPage;
   std::unique_ptr<bossevent::RewardList> m_rewardList;
   std::unique_ptr<bossevent::Previews> m_previews;
 };

@@ -67,9 +67,6 @@ const PartsTable PARTS =
         .add(bossevent::StoryPage::parts());
 DW_REGISTER_PARTS_UNDER(SummerMenu::NAME, "panelMC", PARTS);
 
-constexpr std::string_view PREVIEW_KINDS[] = { "hair", "set", "back", "weapon", "skill" };
-constexpr int PREVIEW_ICONS = 4;
-
 using bossevent::recordText;
 using bossevent::recordTexts;
 using bossevent::recordWhole;
@@ -113,6 +110,13 @@ SummerMenu::SummerMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
   for (const std::string& id : recordTexts(platform::at(record(), "minigame")))
     m_prizes.push_back(bossevent::gendered(id));
   m_story = std::make_unique<bossevent::StoryPage>(*this, recordText(record(), "story"));
+  // The event's own material market.
+  m_rewardList = std::make_unique<bossevent::RewardList>(
+      *this, bossevent::RewardList::Row {
+                 .record = std::string(RECORD),
+                 .market = true,
+                 .marketFrom = std::string(RECORD),
+                 .draw = [this](const std::string& slot, const std::string& id) { drawSlot(slot, id, "", true); } });
   open();
 }
 
@@ -131,7 +135,7 @@ bool SummerMenu::readable(const Reply&) const {
 }
 
 void SummerMenu::opened(const Reply&) {
-  wire("menuMC.btn_rewardList", [this] { openRewardList(); });
+  wire("menuMC.btn_rewardList", [this] { m_rewardList->open(); });
   wire("menuMC.btn_battle", [this] { m_picker->open(); });
   wire("menuMC.btn_training", [this] { openTraining(); });
   wire("menuMC.btn_milestone", [this] { m_track->open(); });
@@ -141,7 +145,7 @@ void SummerMenu::opened(const Reply&) {
   wire("battleMC.heartBtn", [this] { refillQuestion(); });
   onEscape("battleMC", [this] { m_picker->close(); });
   onEscape("milestoneMC", [this] { m_track->close(); });
-  onEscape("rewardListMC", [this] { closeRewardList(); });
+  onEscape("rewardListMC", [this] { m_rewardList->close(); });
   onEscape("trainingMC", [this] { closePage("trainingMC"); });
   onEscape("storyMC", [this] { m_story->close(); });
   onEscape("minigameCoverMC", [this] { closeCover(); });
@@ -157,31 +161,7 @@ void SummerMenu::drawMinigameHearts() {
 // The cover open at the question decides which energy is refilled.
 void SummerMenu::refillQuestion() { (m_minigameOpen ? minigameRefill() : energyPage()).ask(); }
 
-// --- the reward list, training and the story -------------------------------------------------------------------
-
-void SummerMenu::openRewardList() {
-  part("rewardListMC")->setVisible(true);
-  wire("rewardListMC.btn_close", [this] { closeRewardList(); });
-  wire("rewardListMC.btn_mm", [this] { shell().loadPanel("Panels.MaterialMarket", false, std::string(RECORD)); });
-  const Value& lists = platform::at(record(), "rewards_preview");
-  for (int r = 0; r < static_cast<int>(std::size(PREVIEW_KINDS)); ++r) {
-    const std::vector<std::string> ids = recordTexts(platform::at(lists, PREVIEW_KINDS[static_cast<size_t>(r)]));
-    for (int k = 0; k < PREVIEW_ICONS; ++k) {
-      const std::string slot = "rewardListMC.item_" + std::to_string(r) + ".iconMC_" + std::to_string(k);
-      part(slot)->setVisible(false);
-      part<TextField>(slot + ".amountTxt")->setText("");
-      if (static_cast<size_t>(k) < ids.size())
-        drawSlot(slot, bossevent::gendered(ids[static_cast<size_t>(k)]), "", true);
-    }
-  }
-}
-
-void SummerMenu::closeRewardList() {
-  part("rewardListMC")->setVisible(false);
-  for (int r = 0; r < static_cast<int>(std::size(PREVIEW_KINDS)); ++r)
-    for (int k = 0; k < PREVIEW_ICONS; ++k)
-      bossevent::emptyPrize(part("rewardListMC.item_" + std::to_string(r) + ".iconMC_" + std::to_string(k)));
-}
+// --- training and the story ------------------------------------------------------------------------------------
 
 void SummerMenu::openTraining() {
   hidePages();

@@ -21,6 +21,7 @@
 #include "events/bossmenu/BossPicker.h"
 #include "events/bossmenu/EnergyPage.h"
 #include "events/bossmenu/MilestoneTrack.h"
+#include "events/bossmenu/RewardList.h"
 #include "events/bossmenu/StoryPage.h"
 #include "events/bossmenu/TrainingChain.h"
 
@@ -61,8 +62,6 @@ class SummerMenu : public bossevent::BossEventMenu, public MinigameHost {
   void opened(const Reply& reply) override;
   void drawMinigameHearts();
   void refillQuestion();
-  void openRewardList();
-  void closeRewardList();
   void openTraining();
   // The lantern minigame
   void openMinigame();
@@ -75,6 +74,7 @@ class SummerMenu : public bossevent::BossEventMenu, public MinigameHost {
 
   std::vector<std::string> m_prizes;
   std::unique_ptr<bossevent::StoryPage> m_story;
+  std::unique_ptr<bossevent::RewardList> m_rewardList;
   bool m_minigameOpen { false };
   std::unique_ptr<bossevent::BossPicker> m_picker;
   std::unique_ptr<bossevent::MilestoneTrack> m_track;

@@ -85,11 +85,12 @@ std::string SummerMenu2025::keyOf(const Boss& boss) {
 }
 
 SummerMenu2025::SummerMenu2025(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : ClassicEventMenu(shell, NAME, movie, PARTS, SERVICE, RECORD) {
+    : ClassicEventMenu(shell, movie, classicRow<SummerMenu2025>("menuMC.btnClose", "battleMC.energyMC", HEARTS),
+                       PARTS) {
   setRewardList({ .rows = "panel", .close = "panel.btnClose" });
-  m_bosses = readBosses(data(), Xp::Gold);
-  setTrack(trackRow(), bossevent::milestoneRows(data()));
-  open("menuMC.btnClose");
+  m_bosses = readBosses(record(), Xp::Gold);
+  setTrack(trackRow(), bossevent::milestoneRows(record()));
+  open();
 }
 
 SummerMenu2025::~SummerMenu2025() = default;
@@ -97,12 +98,8 @@ SummerMenu2025::~SummerMenu2025() = default;
 // --- opening ---------------------------------------------------------------------------------------------------
 
 void SummerMenu2025::onBattleData(const Reply& reply) {
-  const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
-  if (!energy) return shell().showMessage(energy.refusal());
-  m_energy = *energy;
   m_unlocked = reply["bosses"].is_object() ? reply["bosses"] : Value::object();
   m_ready = true;
-  drawHearts();
   for (const char* sub : { "tutorialMC", "milestoneMC", "rewardListMC", "battleMC" }) part(sub)->setVisible(false);
   wire("menuMC.btnHelp", [this] { part("tutorialMC")->setVisible(true); });
   wire("tutorialMC.btnClose", [this] { part("tutorialMC")->setVisible(false); });
@@ -123,8 +120,6 @@ void SummerMenu2025::onBattleData(const Reply& reply) {
   m_pages = std::max(1, std::min(frames, static_cast<int>(m_bosses.size())));
   part<TextField>(battlePart("pageMC.txt_page"))->setText(std::to_string(m_page) + "/" + std::to_string(m_pages));
 }
-
-void SummerMenu2025::drawHearts() { bossevent::drawHearts(part(battlePart("energyMC")), "heart_", HEARTS, m_energy); }
 
 // --- the battle panel ------------------------------------------------------------------------------------------
 
@@ -157,13 +152,6 @@ void SummerMenu2025::drawPage() {
   if (auto mark = enemy->getChildByName("unlocked")) mark->setVisible(unlocked);
   if (auto mark = enemy->getChildByName("locked")) mark->setVisible(!unlocked);
   drawBossDetail(battlePart("detailMc0"), b, PAGE_REWARDS);
-}
-
-// --- the energy refill -----------------------------------------------------------------------------------------
-
-void SummerMenu2025::refilled(int64_t energy) {
-  m_energy = energy;
-  drawHearts();
 }
 
 // --- the battle ------------------------------------------------------------------------------------------------

@@ -37,14 +37,11 @@ class SummerMenu2025 : public ClassicEventMenu {
 
  private:
   void onBattleData(const Reply& reply) override;
-  void drawHearts();
   void openBattle();
   void turn(bool next);
   void drawPage();
-  void refilled(int64_t energy) override;
   void startBattle();
 
-  int64_t m_energy { 0 };
   platform::Value m_unlocked;  // the state reply's `bosses`
   bool m_ready { false };
   int m_page { 1 }, m_pages { 1 };

@@ -71,14 +71,22 @@ const PartsTable PARTS =
         .add(bossevent::RewardList::parts("panel", "panel.btnClose", false, eventparts::SLOT));
 DW_REGISTER_PARTS_UNDER(YinYangMenu::NAME, "panelMC", PARTS);
 
+constexpr std::string_view TOKENS[] = { "tokenMC.tokenTxt" };
+
+bossevent::BossEventMenu::Row menuRow() {
+  auto row = ClassicEventMenu::classicRow<YinYangMenu>("btn_close", "energyMC", YinYangMenu::HEARTS);
+  row.tokens = TOKENS;
+  return row;
+}
+
 }  // namespace
 
 YinYangMenu::YinYangMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
-    : ClassicEventMenu(shell, NAME, movie, PARTS, SERVICE, RECORD) {
+    : ClassicEventMenu(shell, movie, menuRow(), PARTS) {
   setRewardList({ .rows = "panel", .close = "panel.btnClose" });
-  m_bosses = readBosses(data(), Xp::Gold, BOSSES);
-  m_yin = bossevent::milestoneRows(data(), "milestone_battle_yin");
-  m_yang = bossevent::milestoneRows(data(), "milestone_battle_yang");
+  m_bosses = readBosses(record(), Xp::Gold, BOSSES);
+  m_yin = bossevent::milestoneRows(record(), "milestone_battle_yin");
+  m_yang = bossevent::milestoneRows(record(), "milestone_battle_yang");
   // A claim closes its track.
   bossevent::MilestoneTrack::Row row = trackRow();
   row.claimed = [this] {
@@ -88,22 +96,14 @@ YinYangMenu::YinYangMenu(main& shell, const std::shared_ptr<DisplayObject>& movi
   setTrack(std::move(row), {});
   // The pages open over the menu at a press only: a refused opening leaves the menu and its close uncovered.
   for (const char* sub : { "milestoneMC", "rewardListMC", "bossDetailMc" }) part(sub)->setVisible(false);
-  open("btn_close");
+  open();
 }
 
 YinYangMenu::~YinYangMenu() = default;
 
-void YinYangMenu::writeTokens() {
-  part<TextField>("tokenMC.tokenTxt")->setText(std::to_string(Character::account_tokens.get()));
-}
-
 // --- opening ---------------------------------------------------------------------------------------------------
 
-void YinYangMenu::onBattleData(const Reply& reply) {
-  const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
-  if (!energy) return shell().showMessage(energy.refusal());
-  m_energy = *energy;
-  drawHearts();
+void YinYangMenu::onBattleData(const Reply&) {
   writeTokens();
   part<TextField>("txt_title")->setText("Yin & Yang");
   for (int i = 0; i < BOSSES; ++i) {
@@ -121,8 +121,6 @@ void YinYangMenu::onBattleData(const Reply& reply) {
   wire("tokenMC.getMoreBtn", [this] { shell().loadPanel("Panels.Recharge"); });
 }
 
-void YinYangMenu::drawHearts() { bossevent::drawHearts(part("energyMC"), "heart_", HEARTS, m_energy.value_or(0)); }
-
 // --- the boss detail -------------------------------------------------------------------------------------------
 
 void YinYangMenu::openBoss(int index) {
@@ -133,14 +131,6 @@ void YinYangMenu::openBoss(int index) {
   drawBossDetail("bossDetailMc.panel.detailMc0", b, BOSS_REWARDS, "bossHolder", BOSS_SCALE);
   wire("bossDetailMc.panel.btnClose", [this] { part("bossDetailMc")->setVisible(false); });
   wire("bossDetailMc.panel.attackBtn", [this] { startBossBattle(m_bosses[static_cast<size_t>(m_boss)], m_boss); });
-}
-
-// --- the energy refill -----------------------------------------------------------------------------------------
-
-void YinYangMenu::refilled(int64_t energy) {
-  m_energy = energy;
-  drawHearts();
-  writeTokens();
 }
 
 // --- the Yin and Yang milestones -------------------------------------------------------------------------------
@@ -156,7 +146,6 @@ void YinYangMenu::openTrack(int type) {
 // --- closing ---------------------------------------------------------------------------------------------------
 
 void YinYangMenu::closing() {
-  m_energy.reset();
   m_yin.clear();
   m_yang.clear();
 }

@@ -9,7 +9,6 @@
 // two tracks on one boss-event milestone track (events/bossmenu/MilestoneTrack.h).
 // Art: fixtures/art/SeasonalEvents.cpp.
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,21 +34,16 @@ class YinYangMenu : public ClassicEventMenu {
   ~YinYangMenu() override;
 
   const std::vector<bossevent::Milestone>& track(int type) const { return type == 0 ? m_yin : m_yang; }
-  std::optional<int64_t> energy() const { return m_energy; }
   int selectedBoss() const { return m_boss; }
   int milestoneType() const { return m_type; }
 
  private:
   void onBattleData(const Reply& reply) override;
-  void drawHearts();
-  void writeTokens();
   void openBoss(int index);
-  void refilled(int64_t energy) override;
   void openTrack(int type);
   void closing() override;
 
   std::vector<bossevent::Milestone> m_yin, m_yang;
-  std::optional<int64_t> m_energy;
   int m_boss { 0 };
   int m_type { 0 };
 };

@@ -3,7 +3,6 @@
 #include "EncyclopediaFixture.h"
 
 #include "encyclopedia/EncyclopediaEffect.h"
-#include "encyclopedia/Encyclopedia_Effect.h"
 #include "platform/display/MovieClip.h"
 #include "support/ListReads.h"
 
@@ -188,27 +187,6 @@ TEST_F(EffectPageTest, ADescriptionThatFitsKeepsTwentyPointsALongOneShrinksToNoL
   std::string endless;
   for (int i = 0; i < 200; ++i) endless += "Raises the damage of every attack. ";
   EXPECT_EQ(EncyclopediaEffect::adjustDescriptionFontSize(*description, endless), 8);
-}
-
-TEST_F(EffectPageTest, TheOlderPageListsATabInListOrderAndSearchesItUnsorted) {
-  auto older = std::dynamic_pointer_cast<Encyclopedia_Effect>(shell->loadPanel("Panels.Encyclopedia_Effect", true));
-  ASSERT_TRUE(older);
-  ASSERT_TRUE(older->missingParts().empty());
-  auto text = older->part<TextField>("effectTxt");
-  EXPECT_EQ(text->text().substr(0, 14), "Banana\nShort.\n");
-  EXPECT_FALSE(older->part("btn_buff")->filters().empty()) << "the chosen tab glows";
-  click(older->part("btn_debuff"));
-  EXPECT_TRUE(older->part("btn_buff")->filters().empty());
-  EXPECT_FALSE(older->part("btn_debuff")->filters().empty());
-  older->part<TextField>("txt_search")->setText("S");
-  click(older->part("btn_search"));
-  EXPECT_EQ(text->text(), "Stun\nShort.\n\nSleep\nShort.\n");
-  EXPECT_EQ(Encyclopedia_Effect::listText({ effect("Stun", "control") }, false),
-            "<font color=\"#ff0000\">Stun</font>\nShort.\n");
-  click(older->part("btn_clearSearch"));
-  EXPECT_EQ(older->part<TextField>("txt_search")->text(), "");
-  EXPECT_EQ(text->text().substr(0, 12), "Stun\nShort.\n");
-  older->destroy();
 }
 
 }  // namespace

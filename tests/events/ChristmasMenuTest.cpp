@@ -121,6 +121,20 @@ TEST_F(ChristmasMenuTest, TheBossDetailShowsTenHeartsAtMostAndTheBossFigures) {
         << "no preview on a drop";
 }
 
+TEST_F(ChristmasMenuTest, TheRewardListStandsInTheHubsPlacePreviewsSkillsAloneAndItsCloseBringsTheHubBack) {
+  build();
+  press("menuMC.btn_rewardList");
+  EXPECT_TRUE(visible("rewardListMC"));
+  EXPECT_FALSE(visible("menuMC"));
+  EXPECT_EQ(shown("rewardListMC.item_4.iconMC_", 4), (std::vector<int> { 0, 1 }));
+  EXPECT_EQ(shown("rewardListMC.item_0.iconMC_", 4), (std::vector<int> { 0 }));
+  EXPECT_TRUE(visible("rewardListMC.item_4.iconMC_1.btn_preview"));
+  EXPECT_FALSE(visible("rewardListMC.item_0.iconMC_0.btn_preview")) << "a hair is not previewed here";
+  press("rewardListMC.btn_close");
+  EXPECT_FALSE(visible("rewardListMC"));
+  EXPECT_TRUE(visible("menuMC"));
+}
+
 TEST_F(ChristmasMenuTest, ARefillSpendsOnTheEnergyWhoseHeartWasPressed) {
   build(2);
   // The cover is opened and closed (it lies over the menu's buttons): the boss detail's heart refills battles.

@@ -225,14 +225,14 @@ TEST_F(EasterMenuTest, ASkillMovieThatHangsLeavesThePreviewOpenAndItsCloseButton
 TEST_F(EasterMenuTest, AConfirmationClosedByItsButtonLeavesNoEscapeEntry) {
   build();
   press("menuMC.btn_battle");
-  const size_t entries = menu->escapeKeys()->listenerCount();
+  const size_t entries = menu->escapeEntries();
   press("battleMC.heartBtn");
-  EXPECT_EQ(menu->escapeKeys()->listenerCount(), entries + 1);
+  EXPECT_EQ(menu->escapeEntries(), entries + 1);
   auto confirmation = std::dynamic_pointer_cast<Confirmation>(shell->confirmation);
   ASSERT_TRUE(confirmation && confirmation->btn_close());
   feedback_test::click(*confirmation->btn_close());
   step(60);
-  EXPECT_EQ(menu->escapeKeys()->listenerCount(), entries);
+  EXPECT_EQ(menu->escapeEntries(), entries);
   escape();
   EXPECT_FALSE(visible("battleMC")) << "the next Escape goes to the panel beneath";
   EXPECT_FALSE(menu->destroyed());
@@ -241,7 +241,7 @@ TEST_F(EasterMenuTest, AConfirmationClosedByItsButtonLeavesNoEscapeEntry) {
   press("battleMC.heartBtn");
   EXPECT_EQ(confirmationText(), "Are you sure to refill full energy for 50 tokens?");
   confirm();
-  EXPECT_EQ(menu->escapeKeys()->listenerCount(), entries);
+  EXPECT_EQ(menu->escapeEntries(), entries);
   ASSERT_TRUE(
       answerPending(easterCall("refillEnergy"), { { "status", 1 }, { "energy", 10 }, { "account_tokens", 9999 } }));
   EXPECT_EQ(Character::account_tokens.get(), 450);

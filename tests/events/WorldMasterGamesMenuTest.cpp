@@ -101,7 +101,7 @@ TEST_F(WorldMasterGamesTest, TheCardsShowTheServersBosses) {
   ITEM_OF(bad["bosses"], 1)["levels"] = Value::array({ 0, 5000 });
   build(bad);
   EXPECT_FALSE(menu->energy());
-  EXPECT_FALSE(toasts().empty());
+  EXPECT_NE(LAST_OF(toasts()).find("level offset"), std::string::npos) << "the figure that failed is named";
 }
 
 TEST_F(WorldMasterGamesTest, TheRefillCostsTheRepliesPrice) {

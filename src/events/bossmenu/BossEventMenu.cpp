@@ -46,13 +46,15 @@ void BossEventMenu::open() {
   // The hub alone until the opening reply, and the way out from the start, whatever that reply says.
   hidePages();
   m_hubButtons.clear();
-  if (auto* hub = dynamic_cast<platform::display::DisplayObjectContainer*>(part("menuMC").get()))
+  if (auto* hub = m_row.hub.empty() || !m_row.hubWaits
+                      ? nullptr
+                      : dynamic_cast<platform::display::DisplayObjectContainer*>(part(m_row.hub).get()))
     for (const auto& child : hub->children())
       if (child && child->visible() && child->name().starts_with("btn_") && child->name() != "btn_close") {
         child->setVisible(false);
         m_hubButtons.push_back(child);
       }
-  wire("menuMC.btn_close", [this] { destroy(); });
+  wire(m_row.close, [this] { destroy(); });
   auto screenEscape = [this] { escapeKeys().addListener(childAt(""), [this] { destroy(); }); };
   if (m_row.escape == Row::Escape::FromStart) screenEscape();
   if (m_row.endsOffStage)
@@ -71,11 +73,11 @@ void BossEventMenu::open() {
 void BossEventMenu::onOpening(const Reply& reply) {
   const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
   if (!energy) return shell().showMessage(energy.refusal());
-  if (!readable(reply)) return shell().showMessage(std::string(UNREADABLE));
+  if (!readable(reply)) return shell().showMessage(unreadable(reply));
   m_energy = *energy;
   drawHearts();
   hidePages();
-  part("menuMC")->setVisible(true);
+  if (!m_row.hub.empty()) part(m_row.hub)->setVisible(true);
   for (const auto& button : m_hubButtons) button->setVisible(true);
   m_hubButtons.clear();
   opened(reply);
@@ -91,16 +93,17 @@ void BossEventMenu::hidePages() {
 
 void BossEventMenu::openPage(std::string_view page) {
   hidePages();
-  part("menuMC")->setVisible(false);
+  if (!m_row.hub.empty()) part(m_row.hub)->setVisible(false);
   part(page)->setVisible(true);
 }
 
 void BossEventMenu::closePage(std::string_view page) {
   part(page)->setVisible(false);
-  part("menuMC")->setVisible(true);
+  if (!m_row.hub.empty()) part(m_row.hub)->setVisible(true);
 }
 
 void BossEventMenu::drawHearts() {
+  if (m_row.hearts.empty()) return;
   bossevent::drawHearts(part(m_row.hearts), "heart_", m_row.heartCount, m_energy.value_or(0));
 }
 

@@ -45,7 +45,14 @@ class BossEventMenu : public Screen {
     std::string_view name, service, record;
     // The pages beside the hub, hidden until opened.
     std::span<const std::string_view> pages;
-    // Where the battle hearts stand (heart_0 .. below the holder), how many, and the token texts drawn with them.
+    // The hub page ("" for a menu whose buttons stand on its root, which the pages leave as they are) and the close,
+    // wired from the start.
+    std::string_view hub { "menuMC" };
+    std::string_view close { "menuMC.btn_close" };
+    // Whether the hub's buttons besides its close wait for a usable opening reply (or show from the start).
+    bool hubWaits { true };
+    // Where the battle hearts stand (heart_0 .. below the holder; "" none), how many, and the token texts drawn with
+    // them.
     std::string_view hearts;
     int heartCount { 8 };
     std::span<const std::string_view> tokens {};
@@ -105,8 +112,10 @@ class BossEventMenu : public Screen {
   const platform::Value& record() const { return m_record; }
   // The opening, at the end of the member's construction.
   void open();
-  // Whether the member can show the record with this opening reply (its bosses, its milestones).
+  // Whether the member can show the record with this opening reply (its bosses, its milestones), and what the
+  // player is told when it cannot.
   virtual bool readable(const Reply&) const { return true; }
+  virtual std::string unreadable(const Reply&) const { return std::string(UNREADABLE); }
   // The hub is shown: the member wires its buttons and gives its Escape entries.
   virtual void opened(const Reply& reply) = 0;
   // A page's Escape entry, after the screen's and the ones given before it.
@@ -114,6 +123,7 @@ class BossEventMenu : public Screen {
 
   // The battle energy's refill page, and the hearts and token texts it draws.
   EnergyPage& energyPage() { return *m_energyPage; }
+  const EnergyPage& energyPage() const { return *m_energyPage; }
   void drawHearts();
   void writeTokens();
   // A refill of the battle energy is done (the figure kept, the hearts and tokens drawn); a member drawing more

@@ -1,8 +1,10 @@
 #pragma once
-// The reward list page of a boss-event menu (rewardListMC): the event record's `rewards_preview` drawn as five rows
-// (hair, set, back item, weapon, skill) of four prize slots, item_<row>.iconMC_<k>; a slot beyond its kind's list is
-// hidden, and so is a kind the record lacks (or, in a menu that keeps the art's rows, that row is left as it is). Opening shows the page and draws it; its close (and the menu's Escape, where the menu gives it one)
-// hides it and empties every slot; its material-market button, where the art has one, opens the market.
+// The reward list page of a boss-event menu (rewardListMC): the event record's `rewards_preview` drawn as rows of
+// prize slots, item_<row>.iconMC_<k> (five rows, hair, set, back item, weapon and skill, of four slots, unless the
+// menu names its own); a slot beyond its kind's list is hidden, and so is a kind the record lacks (or, in a menu that
+// keeps the art's rows, that row is left as it is). Opening shows the page and draws it; its close (and the menu's
+// Escape, where the menu gives it one) hides it and empties every slot; its material-market button, where the art
+// has one, opens the market.
 //
 //   m_rewardList = std::make_unique<bossevent::RewardList>(*this, bossevent::RewardList::Row { .record = RECORD });
 //   wire("menuMC.btn_rewardList", [this] { m_rewardList->open(); });
@@ -10,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/PartsTable.h"
 #include "shell/ScreenView.h"
@@ -29,6 +32,15 @@ class RewardList : public Screen::View {
     std::function<void()> closed;  // after the page is closed
     // A kind the record lacks leaves its row as the art has it, and a record without the list leaves every row.
     bool keepsMissing { false };
+    // The kinds in row order (none: the five) and each row's slots (none: four a row).
+    std::span<const std::string_view> kinds {};
+    std::vector<int> slots {};
+    // Where the prize stands below a slot ("" the slot itself; ".icon" a child).
+    std::string below;
+    // Shows the page (null: the page made visible), as where the menu hides its hub meanwhile.
+    std::function<void()> show;
+    // Draws a shown slot with its id, "%s" replaced (null: a prize slot with its ownership and `preview`).
+    std::function<void(const std::string& slot, const std::string& id)> draw;
   };
 
   RewardList(Screen& host, Row row);
@@ -44,6 +56,8 @@ class RewardList : public Screen::View {
 
  private:
   std::string slot(int row, int k) const;
+  std::span<const std::string_view> kinds() const;
+  int slots(int row) const;
 
   Row m_row;
 };
