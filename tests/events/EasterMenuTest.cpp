@@ -181,9 +181,15 @@ TEST_F(EasterMenuTest, EscapeClosesTheTopmostOpenThingAndAConfirmationFirst) {
 using EasterMenuPreviewTest = ServedSkillMovies<EasterMenuTest>;
 
 TEST_F(EasterMenuPreviewTest, ASkillPreviewPlaysInsideItsFrame) {
+  // A movie an earlier test read is kept in the run's byte cache and would come at once.
+  SkillByteCache::shared().clear();
   build();
   press("menuMC.btn_battle");
-  press("battleMC.iconMc_0.btn_preview");
+  // Clicked without a frame after it: the content host is a folder of this build, whose movie may come within the
+  // frames a press lets pass.
+  const auto button = at("battleMC.iconMc_0.btn_preview");
+  ASSERT_TRUE(button);
+  feedback_test::click(*button);
   const SkillPreviewPane* preview = menu->skillPreview();
   ASSERT_TRUE(preview && preview->queue());
   // The movie is asked for on the screen's own queue.
