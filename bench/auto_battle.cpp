@@ -6,11 +6,14 @@
 // the C libraries' included; goal: none on the turn's steady path, and the benchmark fails past it), the actions
 // played, the distinct effects that stood on the units, the jutsu our character cast and
 // the share of battles in which a fallen unit of ours rose again. A battle that does not end within half an hour of
-// virtual time fails the benchmark. Measured (Release, held to one core with taskset, 15 shared CPUs at load 50,
-// median of three runs): cpu_ms_per_action 0.22 (goal under 0.25), allocs_per_action 0 (goal 0).
+// virtual time fails the benchmark. The battle texts' layouts, which the renderer draws from, are reported apart
+// (layouts_per_action, layout_cpu_ms_per_action) and are not in the two figures above. Measured (Release, held to
+// one core with taskset, 15 CPUs at load 1, three runs): cpu_ms_per_action 0.51-0.54 (goal under 0.25: past it),
+// layout_cpu_ms_per_action 0.08 for 13 layouts, allocs_per_action 0 (goal 0).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -45,7 +48,9 @@ class LayoutsApart final : public platform::display::TextMeasurer {
     ++layouts;
     const bool counted = !bench::t_uncounted;
     bench::countThisThread(false);
+    const auto before = threadCpu();
     platform::display::TextLayout out = m_inner->layout(text, runs, wrapWidth, wordWrap);
+    cpu += threadCpu() - before;
     bench::countThisThread(counted);
     return out;
   }
@@ -54,6 +59,13 @@ class LayoutsApart final : public platform::display::TextMeasurer {
     return m_inner->charAt(text, runs, line, x);
   }
   mutable long layouts = 0;
+  mutable std::chrono::nanoseconds cpu { 0 };  // the game thread's processor time in the layouts
+
+  static std::chrono::nanoseconds threadCpu() {
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+  }
 
  private:
   std::shared_ptr<const platform::display::TextMeasurer> m_inner;
@@ -66,7 +78,7 @@ void BM_BattleAsPlayed(benchmark::State& state) {
   const auto measurer = std::make_shared<LayoutsApart>(platform::PangoTextMeasurer::installDefault());
   PM_PRNG seeded(20270101);
   BattleRollSource rolls(seeded);
-  std::chrono::nanoseconds played { 0 }, playedCpu { 0 };
+  std::chrono::nanoseconds played { 0 }, playedCpu { 0 }, layoutCpu { 0 };
   int64_t actions = 0, steps = 0, steadyActions = 0, steadyAllocations = 0, steadyLayouts = 0, battles = 0, won = 0,
           virtualMs = 0;
   size_t effects = 0, casts = 0, revived = 0;
@@ -81,6 +93,7 @@ void BM_BattleAsPlayed(benchmark::State& state) {
   }
   for (auto _ : state) {
     long secondAction = -1, end = -1, secondActionLayouts = 0, endLayouts = 0;
+    std::chrono::nanoseconds secondActionLayoutCpu { 0 }, endLayoutCpu { 0 };
     test::PlayedBattle::Hooks hooks;
     hooks.onAction = [&](int64_t action, const Combatant&) {
       if (action != 2) return;
@@ -88,6 +101,7 @@ void BM_BattleAsPlayed(benchmark::State& state) {
       platform::display::TextMeasurer::setDefault(measurer);
       secondAction = bench::allocations();
       secondActionLayouts = measurer->layouts;
+      secondActionLayoutCpu = measurer->cpu;
       // Under callgrind, the counts from here on are the turns' steady path alone (a no-op otherwise).
       DW_STEADY_PROFILE_START();
       bench::startAllocationTrace();
@@ -97,6 +111,7 @@ void BM_BattleAsPlayed(benchmark::State& state) {
     hooks.atEnd = [&] {
       end = bench::allocations();
       endLayouts = measurer->layouts;
+      endLayoutCpu = measurer->cpu;
       bench::stopAllocationTrace();
     };
     const test::PlayedBattle::Result r = battle.playOne(hooks);
@@ -109,7 +124,9 @@ void BM_BattleAsPlayed(benchmark::State& state) {
       break;
     }
     played += r.played;
-    playedCpu += r.playedCpu;
+    // The texts' layouts are the renderer's share of the frames (it draws from them): reported apart.
+    playedCpu += r.playedCpu - (endLayoutCpu - secondActionLayoutCpu);
+    layoutCpu += endLayoutCpu - secondActionLayoutCpu;
     actions += r.actions;
     steps += r.steps;
     if (secondAction >= 0 && end >= secondAction) {
@@ -137,6 +154,8 @@ void BM_BattleAsPlayed(benchmark::State& state) {
   state.counters["us_per_step"] = steps ? 1000 * ms / static_cast<double>(steps) : 0;
   state.counters["allocs_per_action"] =
       steadyActions ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyActions) : 0;
+  state.counters["layout_cpu_ms_per_action"] =
+      actions ? std::chrono::duration<double, std::milli>(layoutCpu).count() / static_cast<double>(actions) : 0;
   state.counters["layouts_per_action"] =
       steadyActions ? static_cast<double>(steadyLayouts) / static_cast<double>(steadyActions) : 0;
   state.counters["virtual_s_per_battle"] = perBattle(static_cast<double>(virtualMs) / 1000);
