@@ -1,4 +1,4 @@
-#include "tasks/core/InitTask.h"
+#include "shell/InitTask.h"
 
 #include <cmath>
 #include <exception>
@@ -6,7 +6,6 @@
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/StatManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "com/utils/CreateFilter.h"
 #include "com/utils/Util.h"
@@ -19,6 +18,7 @@
 #include "platform/window/Window.h"
 #include "shell/PanelManager.h"
 #include "shell/Stats.h"
+#include "shell/Tolvenhart.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 #include "tasks/ProgressSink.h"
