@@ -22,8 +22,8 @@
 #define DW_STEADY_PROFILE_START() ((void)0)
 #endif
 
+#include "com/utils/PM_PRNG.h"
 #include "platform/render/PangoText.h"
-#include "shell/PM_PRNG.h"
 // Every malloc, calloc and realloc of the game thread is counted, the C libraries' under the client included.
 #define DW_COUNT_EVERY_MALLOC 1
 #include "support/CountedAllocations.h"

@@ -33,6 +33,7 @@
 #include <unordered_map>
 
 #include "app/RealStart.h"
+#include "com/utils/PM_PRNG.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
@@ -41,7 +42,6 @@
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Runtime.h"
-#include "shell/PM_PRNG.h"
 #include "support/PlayedBattle.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // it, and the one-figure request behind it.
 #include <benchmark/benchmark.h>
 
-#include "Combat/ChanceModifier.h"
 #include "Managers/BattleStatUnit.h"
+#include "Managers/ChanceModifier.h"
 #include "Managers/StatManager.h"
 #include "Storage/GearBuffs.h"
 #include "Storage/SetBuffs.h"

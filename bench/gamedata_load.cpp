@@ -30,16 +30,16 @@
 #include "Storage/Library.h"
 #include "Storage/SkillBuffs.h"
 #include "Storage/SkillLibrary.h"
-#include "Storage/StorageLoader.h"
 #include "Storage/StorageLoaderDecoder.h"
 #include "account/SplashScreen.h"
 #include "amf/amfConnect.h"
-#include "net/Deployment.h"
-#include "net/Network.h"
+#include "com/net/Deployment.h"
+#include "com/net/Network.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/zlib/Zlib.h"
 #include "support/DevServer.h"
+#include "tasks/StorageLoader.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <string>
 
 #include "Managers/SkillIconCache.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
+#include "com/net/Network.h"
 #include "net/AssetLoaders.h"
-#include "net/Network.h"
 #include "platform/display/MovieClip.h"
 #include "platform/movie/Movie.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
+#include "shell/Tolvenhart.h"
 
 namespace {
 

@@ -10,13 +10,12 @@
 #include "Managers/LoginManagerShell.h"
 #include "Storage/Character.h"
 #include "Storage/GameDataCatalogues.h"
-#include "Storage/StorageLoader.h"
 #include "account/CharacterSelect.h"
 #include "account/LoginManager.h"
 #include "account/SplashScreen.h"
 #include "amf/amfConnect.h"
-#include "net/Deployment.h"
-#include "net/Network.h"
+#include "com/net/Deployment.h"
+#include "com/net/Network.h"
 #include "platform/display/Event.h"
 #include "platform/log/Log.h"
 #include "platform/movie/ClassSpace.h"
@@ -25,6 +24,7 @@
 #include "platform/store/Credentials.h"
 #include "shell/main.h"
 #include "support/DevServer.h"
+#include "tasks/StorageLoader.h"
 #include "tasks/core/VersionCheckTask.h"
 
 namespace {

@@ -2,9 +2,8 @@
 # Fails when a file of the game includes a header of a higher tier, or a feature's file includes a header of another
 # feature's folder that the allow-list below does not name (docs/layout.md). Each include line of src/ is matched to
 # the tier of its own file and of the header it names; the platform layer may include only itself.
-# A file's tier is its folder's (the first folder under src/), unless the table names the file itself (its path
-# without the extension): a subfolder has its folder's tier, and a file of a feature's folder is of another feature
-# for every other feature, whatever its own tier.
+# A file's tier is its folder's (the first folder under src/, whatever the subfolder): the table names folders only,
+# so no folder includes a folder above it, and a file of a feature's folder is that feature's.
 # Every form of include is read as the compiler reads it (the game compiles with -Isrc): "../clan/ClanHall.h" and
 # "Foo_Language.h" are found beside the including file first, then under src/; <clan/ClanHall.h> under src/ only, and
 # is a header of the system or of a library where src/ has no such file. An include whose header is named by a macro
@@ -21,31 +20,13 @@ SRC=${1:-src}
 TIERS='
 1 Storage
 1 com
-1 net/Deployment
-1 net/DeploymentCoop
-1 net/Network
-1 shell/Log
-1 shell/ListenerList
-1 shell/EventHandler
-1 shell/PM_PRNG
-1 shell/GradientText
-1 amf/Reply
 2 net
 2 amf
 3 tasks
 3 Managers
 3 tools
 3 brisquell
-3 Storage/StorageLoader
-3 Combat/ChanceModifier
-3 Combat/SetBonusCalculator
-3 Combat/BattleAnimationEvent
-3 pvp/PvPBattleManager
-3 pvp/PvPBattleHandler
 4 shell
-4 tasks/core/InitTask
-4 Managers/Tolvenhart
-4 Managers/PreviewManager
 5 components
 6 Combat
 7 account
@@ -107,21 +88,15 @@ check() {
       for (i in named) { split(named[i], g, " "); label[g[1]] = substr(named[i], length(g[1]) + 2) }
       n = split(allowed, lines, "\n")
       for (i = 1; i <= n; i++) if (split(lines[i], f, " ") >= 2) { allow[f[1] " " f[2]] = 1 }
-      # A row below a folder names one file: a subfolder takes its folder tier, so a row naming one would be read
-      # as a file that is not there.
+      # A file takes its folder tier: a row naming a file (or a subfolder) would let a folder include one above it.
       for (p in tier)
-        if (index(p, "/") > 0 && !exists(p ".h") && !exists(p ".cpp"))
-          printf "%s: the table gives %s tier %s, but no such file is there (a row below a folder names a file)\n", \
+        if (index(p, "/") > 0)
+          printf "%s: the table gives %s tier %s of its own; a file takes its folder tier, so move it to a folder of that tier\n", \
                  src, p, tier[p]
     }
     function stem(path) { sub(/\.[^.\/]*$/, "", path); return path }
     function folderOf(path) { sub(/\/.*$/, "", path); return path }
-    # A file named in the table has its own tier, any other file its folder tier.
-    function tierOf(path,    s) {
-      s = stem(path)
-      if (index(s, "/") > 0 && (s in tier)) return tier[s]
-      return folderTier(path)
-    }
+    function tierOf(path) { return folderTier(path) }
     function folderTier(path,    top) {
       if (index(path, "/") == 0) return 0
       top = folderOf(path)
@@ -215,7 +190,7 @@ fi
 # The planted faults, in a copy of the sources: FILE|INCLUDE LINE|what the report must say of it.
 PLANTED='crew/CrewHall.cpp|#include <clan/ClanHall.h>|a file of another feature (crew -> clan)
 crew/CrewHall.cpp|#  include "../clan/ClanHall.h"|a file of another feature (crew -> clan)
-crew/CrewHall.cpp|#include "pvp/PvPBattleManager.h"|a file of another feature (crew -> pvp)
+crew/CrewHall.cpp|#include "pvp/BattleRoom.h"|a file of another feature (crew -> pvp)
 Storage/Character.cpp|#include <shell/main.h>|points up (data and helpers -> shell)
 Combat/Battle.cpp|#include <missions/Ambush.h>|points up (the battle -> features)
 platform/core/Result.h|#include <Storage/Character.h>|the platform layer includes the game

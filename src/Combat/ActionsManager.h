@@ -36,10 +36,10 @@
 #include <vector>
 
 #include "Combat/CharacterModelActions.h"
+#include "com/utils/EventHandler.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Event.h"
 #include "platform/value/Value.h"
-#include "shell/EventHandler.h"
 
 namespace platform::movie {
 class Movie;

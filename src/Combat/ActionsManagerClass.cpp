@@ -16,9 +16,9 @@
 #include "Combat/SkillHandler.h"
 #include "Storage/Character.h"
 #include "Storage/GearBuffs.h"
+#include "com/utils/Log.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
-#include "shell/Log.h"
 #include "shell/main.h"
 
 namespace dw {

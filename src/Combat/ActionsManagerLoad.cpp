@@ -13,10 +13,10 @@
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillLibrary.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "com/utils/TalentLogoFix.h"
 #include "platform/movie/Movie.h"
 #include "platform/tween/Tweener.h"
-#include "shell/Log.h"
 #include "shell/main.h"
 #include "tools/TalentLogoLab.h"
 

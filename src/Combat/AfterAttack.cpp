@@ -16,8 +16,8 @@
 #include "Managers/OutfitManager.h"
 #include "Storage/SkillBuffs.h"
 #include "Storage/SkillLibrary.h"
+#include "com/utils/Log.h"
 #include "platform/value/ValueText.h"
-#include "shell/Log.h"
 
 namespace dw {
 

@@ -12,10 +12,10 @@
 #include "Combat/Combatant.h"
 #include "Combat/HealthManager.h"
 #include "Storage/Character.h"
+#include "com/utils/Log.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/tween/DisplayTween.h"
 #include "shell/BattleClips.h"
-#include "shell/Log.h"
 #include "shell/main.h"
 
 namespace dw {

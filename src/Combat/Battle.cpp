@@ -21,9 +21,9 @@
 #include "Combat/TurnTrace.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
-#include "shell/Log.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -6,7 +6,7 @@
 #include "Combat/BattleVars.h"
 #include "Combat/Combatant.h"
 #include "Combat/HealthManager.h"
-#include "shell/Log.h"
+#include "com/utils/Log.h"
 
 namespace dw {
 

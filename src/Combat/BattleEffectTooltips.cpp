@@ -13,12 +13,12 @@
 #include "Combat/EffectsManager.h"
 #include "Combat/EnemyModel.h"
 #include "Combat/HealthManager.h"
-#include "Managers/Tolvenhart.h"
+#include "com/utils/Log.h"
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
 #include "platform/value/Value.h"
-#include "shell/Log.h"
+#include "shell/Tolvenhart.h"
 
 namespace dw {
 

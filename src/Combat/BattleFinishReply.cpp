@@ -11,7 +11,7 @@
 #include "Combat/Combatant.h"
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "net/ClanData.h"
 #include "platform/display/Event.h"
 #include "platform/log/Log.h"

@@ -16,7 +16,7 @@
 #include "Combat/HealthManager.h"
 #include "Storage/SkillBuffs.h"
 #include "Storage/SkillLibrary.h"
-#include "shell/Log.h"
+#include "com/utils/Log.h"
 #include "shell/main.h"
 
 namespace dw {

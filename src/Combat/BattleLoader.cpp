@@ -8,10 +8,10 @@
 #include "Storage/Character.h"
 #include "Storage/SkillBuffs.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
 #include "platform/movie/Movie.h"
-#include "shell/Log.h"
 #include "shell/main.h"
 
 namespace dw {

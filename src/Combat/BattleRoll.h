@@ -4,7 +4,7 @@
 // roll.
 #include <cstdint>
 
-#include "shell/PM_PRNG.h"
+#include "com/utils/PM_PRNG.h"
 
 namespace dw {
 

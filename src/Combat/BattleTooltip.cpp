@@ -14,8 +14,8 @@
 #include "Storage/Character.h"
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillLibrary.h"
+#include "com/utils/Log.h"
 #include "platform/display/TextField.h"
-#include "shell/Log.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 

@@ -15,15 +15,15 @@
 #include "Combat/SkillHandler.h"
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/GearBuffs.h"
 #include "Storage/Library.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "platform/display/TextField.h"
 #include "platform/movie/ClassSpace.h"
-#include "shell/Log.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

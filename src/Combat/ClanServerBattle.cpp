@@ -10,8 +10,8 @@
 #include "Combat/Combatant.h"
 #include "Combat/HealthManager.h"
 #include "Storage/Character.h"
+#include "com/utils/Log.h"
 #include "net/Clan.h"
-#include "shell/Log.h"
 #include "shell/main.h"
 
 namespace dw {

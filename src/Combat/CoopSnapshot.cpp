@@ -12,8 +12,8 @@
 #include "Combat/Effects.h"
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
+#include "com/utils/Log.h"
 #include "platform/log/Log.h"
-#include "shell/Log.h"
 
 namespace dw {
 

@@ -13,10 +13,10 @@
 #include "Combat/EnemyModel.h"
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
 #include "amf/amfConnect.h"
+#include "com/amf/Reply.h"
+#include "com/utils/Log.h"
 #include "platform/log/Log.h"
-#include "shell/Log.h"
 #include "shell/main.h"
 #include "tools/PositionLabLog.h"
 

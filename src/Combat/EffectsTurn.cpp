@@ -14,8 +14,8 @@
 #include "Combat/Effects.h"
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
-#include "Combat/SetBonusCalculator.h"
 #include "Combat/UnitBattle.h"
+#include "Managers/SetBonusCalculator.h"
 #include "Storage/GearBuffs.h"
 
 namespace dw {

@@ -6,7 +6,7 @@
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
 #include "Combat/EnemyModel.h"
-#include "shell/Log.h"
+#include "com/utils/Log.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -11,9 +11,9 @@
 #include "Combat/BossTables.h"
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/EnemyInfo.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MovieClip.h"
@@ -21,7 +21,7 @@
 #include "platform/display/TextField.h"
 #include "platform/movie/Movie.h"
 #include "platform/render/Renderer.h"
-#include "shell/Log.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

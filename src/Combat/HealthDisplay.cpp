@@ -14,10 +14,10 @@
 #include "Managers/StatManager.h"
 #include "Storage/Character.h"
 #include "Storage/data/JoinedText.h"
+#include "com/utils/EventHandler.h"
 #include "platform/display/Filters.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
-#include "shell/EventHandler.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "Combat/BattleRoll.h"
-#include "Combat/ChanceModifier.h"
 #include "Combat/CharacterManager.h"
 #include "Combat/Combatant.h"
 #include "Combat/EffectsManager.h"
 #include "Combat/UnitBattle.h"
+#include "Managers/ChanceModifier.h"
 #include "Storage/Character.h"
 #include "tools/PositionLabLog.h"
 

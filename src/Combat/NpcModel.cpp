@@ -10,13 +10,13 @@
 #include "Combat/EffectsManager.h"
 #include "Combat/EnemyModel.h"
 #include "Combat/HealthManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/NpcInfo.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Timeline.h"
-#include "shell/Log.h"
+#include "shell/Tolvenhart.h"
 
 namespace dw {
 

@@ -11,7 +11,7 @@
 #include "Combat/HealthManager.h"
 #include "Storage/PetInfo.h"
 #include "com/utils/GF.h"
-#include "shell/Log.h"
+#include "com/utils/Log.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -13,7 +13,7 @@
 #include "Combat/TurnTrace.h"
 #include "Managers/OutfitManager.h"
 #include "com/utils/GF.h"
-#include "shell/Log.h"
+#include "com/utils/Log.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -6,7 +6,7 @@
 #include "Combat/CharacterManager.h"
 #include "Combat/Combatant.h"
 #include "Combat/EffectsManager.h"
-#include "shell/Log.h"
+#include "com/utils/Log.h"
 #include "shell/main.h"
 
 namespace dw {

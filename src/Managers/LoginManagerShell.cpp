@@ -1,6 +1,6 @@
 #include "Managers/LoginManagerShell.h"
 
-#include "net/Deployment.h"
+#include "com/net/Deployment.h"
 #include "platform/runtime/Runtime.h"
 
 namespace dw {

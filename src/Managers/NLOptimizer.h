@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "com/utils/ListenerList.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
-#include "shell/ListenerList.h"
 
 namespace dw {
 

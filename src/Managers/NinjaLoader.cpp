@@ -2,12 +2,12 @@
 
 #include "Managers/AssetsLoader.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "com/utils/Util.h"
 #include "net/AssetLoaders.h"
 #include "platform/display/MovieClip.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
-#include "shell/Log.h"
 
 namespace dw {
 

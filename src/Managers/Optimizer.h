@@ -4,8 +4,8 @@
 // detach). The battle result popup empties it when it closes.
 #include <string_view>
 
+#include "com/utils/ListenerList.h"
 #include "platform/display/DisplayObject.h"
-#include "shell/ListenerList.h"
 
 namespace dw {
 

@@ -8,6 +8,7 @@
 #include "Storage/AnimationLibrary.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "net/AssetLoaders.h"
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
@@ -15,7 +16,6 @@
 #include "platform/movie/Movie.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
-#include "shell/Log.h"
 
 namespace dw {
 

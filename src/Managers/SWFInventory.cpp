@@ -2,9 +2,9 @@
 
 #include "Managers/AssetsLoader.h"
 #include "Managers/SWFLoader.h"
+#include "com/utils/Log.h"
 #include "com/utils/Util.h"
 #include "net/AssetLoaders.h"
-#include "shell/Log.h"
 #include "tasks/core/PatchTask.h"
 
 namespace dw {

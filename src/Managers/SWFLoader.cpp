@@ -2,9 +2,9 @@
 
 #include "Managers/NinjaLoader.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "platform/display/TextField.h"
 #include "platform/movie/ClassSpace.h"
-#include "shell/Log.h"
 
 namespace dw {
 

@@ -2,8 +2,8 @@
 // buffs and debuffs, and for maximum HP and CP the talent and senjutsu bonuses of its effects engine.
 #include <cmath>
 
-#include "Combat/ChanceModifier.h"
 #include "Managers/BattleStatUnit.h"
+#include "Managers/ChanceModifier.h"
 #include "Managers/StatManager.h"
 #include "Managers/StatRows.h"
 #include "Storage/Character.h"

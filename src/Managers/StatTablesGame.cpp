@@ -1,7 +1,7 @@
 // The stat rules' view of the running game's catalogues.
 #include "Managers/StatTables.h"
 
-#include "Combat/SetBonusCalculator.h"
+#include "Managers/SetBonusCalculator.h"
 #include "Storage/GearBuffs.h"
 #include "Storage/SkillLevelTables.h"
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "Storage/OwnedList.h"
-#include "net/Deployment.h"
+#include "com/net/Deployment.h"
 
 namespace dw {
 

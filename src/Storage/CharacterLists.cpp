@@ -5,7 +5,7 @@
 #include "Storage/Character.h"
 #include "Storage/OwnedList.h"
 #include "Storage/RewardString.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "platform/log/Log.h"
 
 namespace dw {

@@ -2,9 +2,9 @@
 #include <map>
 
 #include "Storage/Character.h"
+#include "com/utils/GradientText.h"
 #include "com/utils/HtmlText.h"
 #include "platform/display/TextField.h"
-#include "shell/GradientText.h"
 
 namespace dw {
 

@@ -6,12 +6,12 @@
 #include "Managers/AssetsLoader.h"
 #include "Managers/LoginManagerShell.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "platform/display/MovieClip.h"
 #include "platform/log/Log.h"
 #include "platform/movie/Movie.h"
-#include "shell/Log.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"

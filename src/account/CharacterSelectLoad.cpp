@@ -7,7 +7,7 @@
 #include "Storage/Character.h"
 #include "Storage/EventBanners.h"
 #include "account/CharacterSelect.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "platform/log/Log.h"
 #include "shell/main.h"
 

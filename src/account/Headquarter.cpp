@@ -6,10 +6,10 @@
 
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
 #include "amf/amfConnect.h"
+#include "com/amf/Reply.h"
+#include "com/net/Deployment.h"
 #include "com/utils/GF.h"
-#include "net/Deployment.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"

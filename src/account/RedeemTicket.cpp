@@ -1,6 +1,5 @@
 #include "account/RedeemTicket.h"
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/PetInfo.h"
 #include "com/utils/GF.h"
@@ -8,6 +7,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/PartsTable.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -4,8 +4,8 @@
 
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
-#include "amf/Reply.h"
 #include "amf/ReplyBalance.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
 #include "com/utils/TalentLogoFix.h"
 #include "platform/display/MovieClip.h"

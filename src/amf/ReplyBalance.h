@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "platform/value/Value.h"
 
 namespace dw {

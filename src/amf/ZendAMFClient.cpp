@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "net/Deployment.h"
+#include "com/net/Deployment.h"
 #include "platform/crypto/Aes.h"
 #include "platform/crypto/Encoding.h"
 #include "platform/net/amf/AmfValue.h"

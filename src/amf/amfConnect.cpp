@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "amf/ReconnectNotice.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
+#include "com/net/Deployment.h"
+#include "com/net/Network.h"
 #include "com/utils/GF.h"
-#include "net/Deployment.h"
 #include "net/HttpCache.h"
-#include "net/Network.h"
 #include "net/ShellServices.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"

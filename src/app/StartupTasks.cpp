@@ -1,8 +1,8 @@
 #include "StartupTasks.h"
 
-#include "Storage/StorageLoader.h"
 #include "shell/AppManager.h"
 #include "shell/main.h"
+#include "tasks/StorageLoader.h"
 #include "tasks/core/PatchTask.h"
 #include "tasks/core/VersionCheckTask.h"
 

@@ -1,10 +1,10 @@
 #include "clan/ClanCreate.h"
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "net/Clan.h"
 #include "platform/display/TextField.h"
 #include "shell/Confirmation.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "Managers/OutfitManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "clan/ClanDonation.h"
 #include "clan/ClanLogoSelection.h"
@@ -20,6 +19,7 @@
 #include "platform/log/Log.h"
 #include "profile/UI_Friend_Profile.h"
 #include "shell/Confirmation.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "net/ClanData.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/value/Value.h"

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "clan/ShadowWarBoardView.h"
+#include "com/utils/Log.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/MovieClip.h"
@@ -12,7 +13,6 @@
 #include "platform/render/Renderer.h"
 #include "platform/tween/DisplayTween.h"
 #include "platform/tween/Tweener.h"
-#include "shell/Log.h"
 #include "shell/PartsTable.h"
 #include "shell/main.h"
 

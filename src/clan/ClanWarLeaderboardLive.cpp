@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "clan/ClanWarLeaderboard.h"
+#include "com/net/Deployment.h"
 #include "com/utils/HtmlText.h"
-#include "net/Deployment.h"
 #include "platform/log/Log.h"
 #include "platform/net/socketio/SocketIo.h"
 #include "shell/main.h"

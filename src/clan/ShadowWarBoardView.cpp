@@ -5,8 +5,8 @@
 
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
 #include "clan/ClanWarLeaderboard.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "platform/display/TextMeasurer.h"
 #include "platform/value/Value.h"
 #include "shell/ScreenView.h"

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "com/utils/ListenerList.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Event.h"
 #include "platform/tween/Tweener.h"
-#include "shell/ListenerList.h"
 
 namespace dw {
 

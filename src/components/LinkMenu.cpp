@@ -2,7 +2,7 @@
 
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "net/Clan.h"
 #include "net/ClanData.h"
 #include "net/Crew.h"

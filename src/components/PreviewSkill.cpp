@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "Managers/AssetsLoader.h"
-#include "Managers/PreviewManager.h"
 #include "Storage/SkillLibrary.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "com/utils/SkillClip.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
-#include "shell/Log.h"
+#include "shell/PreviewManager.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/OwnedList.h"
+#include "com/utils/EventHandler.h"
 #include "com/utils/GF.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
-#include "shell/EventHandler.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw::prize {

@@ -1,14 +1,14 @@
 #include "components/RealtimeChat.h"
 
 #include "Storage/Character.h"
+#include "com/net/Deployment.h"
 #include "com/utils/HtmlText.h"
-#include "net/Deployment.h"
+#include "com/utils/Log.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
 #include "platform/gesture/PanGesture.h"
 #include "platform/widgets/ScrollPane.h"
-#include "shell/Log.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 

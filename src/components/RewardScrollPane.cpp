@@ -3,12 +3,12 @@
 #include <charconv>
 #include <cmath>
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
 #include "platform/display/TextField.h"
 #include "platform/gesture/PanGesture.h"
 #include "platform/widgets/ScrollPane.h"
+#include "shell/Tolvenhart.h"
 
 namespace dw {
 

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "Managers/SkillIconCache.h"
-#include "Managers/Tolvenhart.h"
 #include "com/utils/GF.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
 #include "platform/value/Value.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/SkillLibrary.h"
 #include "com/utils/CreateFilter.h"
 #include "components/SkillScreenKit.h"
 #include "platform/display/TextField.h"
+#include "shell/Tolvenhart.h"
 #include "shell/ToolTip.h"
 
 namespace dw {

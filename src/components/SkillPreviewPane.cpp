@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "Managers/OutfitManager.h"
-#include "Managers/PreviewManager.h"
 #include "Storage/SkillLibrary.h"
+#include "com/utils/EventHandler.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "platform/movie/Movie.h"
-#include "shell/EventHandler.h"
-#include "shell/Log.h"
+#include "shell/PreviewManager.h"
 #include "shell/ToolTip.h"
 
 namespace dw {

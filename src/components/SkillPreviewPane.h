@@ -21,9 +21,9 @@
 #include <string>
 #include <string_view>
 
-#include "Managers/PreviewManager.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/MovieClip.h"
+#include "shell/PreviewManager.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -1,8 +1,8 @@
 #include "components/SkillScreenKit.h"
 
-#include "Managers/Tolvenhart.h"
+#include "com/utils/EventHandler.h"
 #include "platform/display/Event.h"
-#include "shell/EventHandler.h"
+#include "shell/Tolvenhart.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 

@@ -1,6 +1,6 @@
 #include "components/WorldChat.h"
 
-#include "net/Deployment.h"
+#include "com/net/Deployment.h"
 #include "shell/main.h"
 
 namespace dw {

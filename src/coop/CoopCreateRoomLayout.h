@@ -22,11 +22,11 @@
 #include <string_view>
 #include <vector>
 
+#include "com/utils/EventHandler.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Filters.h"
 #include "platform/value/Value.h"
-#include "shell/EventHandler.h"
 
 namespace platform::display {
 class TextField;

@@ -6,9 +6,8 @@
 #include "Combat/BossGimmicks.h"
 #include "Managers/AmfManager.h"
 #include "Managers/AssetsLoader.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
 #include "coop/CoopCreateRoomArt.h"
 #include "coop/PVE_RoomInfo.h"
@@ -19,6 +18,7 @@
 #include "platform/loader/AssetLoader.h"
 #include "platform/log/Log.h"
 #include "platform/movie/Movie.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -4,7 +4,7 @@
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/HtmlText.h"
 #include "coop/PVE_RoomList.h"
 #include "coop/PveNetwork.h"

@@ -6,7 +6,7 @@
 #include "Combat/BossTables.h"
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "coop/CoopCreateRoomArt.h"
 #include "coop/PveLayoutMode.h"
 #include "coop/PveNetwork.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "coop/PveNetwork.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/MovieClip.h"

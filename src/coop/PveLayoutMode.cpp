@@ -2,10 +2,10 @@
 
 #include "Storage/Character.h"
 #include "com/utils/DecimalText.h"
+#include "com/utils/EventHandler.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
-#include "shell/EventHandler.h"
 
 namespace dw {
 

@@ -8,10 +8,10 @@
 #include "Combat/BattleVars.h"
 #include "Combat/BossTables.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
+#include "com/net/DeploymentCoop.h"
 #include "coop/PVE_Menu.h"
 #include "coop/PveNetworkMessage.h"
-#include "net/DeploymentCoop.h"
 #include "platform/log/Log.h"
 #include "shell/main.h"
 

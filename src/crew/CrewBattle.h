@@ -29,11 +29,11 @@
 #include <string_view>
 #include <vector>
 
+#include "com/utils/PM_PRNG.h"
 #include "crew/CrewStamina.h"
 #include "crew/CrewStatusFrame.h"
 #include "net/CrewData.h"
 #include "platform/runtime/Runtime.h"
-#include "shell/PM_PRNG.h"
 #include "shell/Screen.h"
 #include "shell/ScreenView.h"
 

@@ -2,7 +2,6 @@
 // defenders, the role switch and the wall recovery.
 #include <cmath>
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "crew/CrewBattle.h"
 #include "crew/CrewBattleParts.h"
@@ -13,6 +12,7 @@
 #include "platform/display/TextField.h"
 #include "platform/runtime/Clock.h"
 #include "shell/Confirmation.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

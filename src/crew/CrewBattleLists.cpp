@@ -1,6 +1,5 @@
 // The crew war screen's read-only views: a castle's reward, the reward lists of both phases, last season's rewards
 // with the castles' final owners, and the minigame popup.
-#include "Managers/Tolvenhart.h"
 #include "com/utils/GF.h"
 #include "crew/CrewBattle.h"
 #include "crew/CrewBattleParts.h"
@@ -8,6 +7,7 @@
 #include "net/Crew.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

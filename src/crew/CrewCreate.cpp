@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cmath>
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "clan/ClanTable.h"
@@ -17,6 +16,7 @@
 #include "shell/Confirmation.h"
 #include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

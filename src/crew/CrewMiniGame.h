@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "com/utils/PM_PRNG.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/value/Value.h"
-#include "shell/PM_PRNG.h"
 #include "shell/Screen.h"
 #include "shell/ScreenView.h"
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "Managers/Tolvenhart.h"
 #include "com/utils/GF.h"
 #include "com/utils/Util.h"
 #include "net/Crew.h"
 #include "net/CrewData.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

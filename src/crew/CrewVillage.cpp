@@ -3,16 +3,15 @@
 #include <cmath>
 #include <map>
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "clan/ClanVillage.h"
+#include "com/net/Deployment.h"
 #include "com/utils/GF.h"
 #include "crew/CrewRewardPages.h"
 #include "crew/CrewStamina.h"
 #include "crew/CrewStatusFrame.h"
 #include "net/Crew.h"
-#include "net/Deployment.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -20,6 +19,7 @@
 #include "shell/Confirmation.h"
 #include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

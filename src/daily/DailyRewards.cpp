@@ -4,7 +4,7 @@
 
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/ScreenRegistry.h"

@@ -1,8 +1,8 @@
 #include "daily/DailyRoulette.h"
 
 #include "Storage/Character.h"
-#include "amf/Reply.h"
 #include "amf/ReplyBalance.h"
+#include "com/amf/Reply.h"
 #include "platform/display/MovieClip.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
-#include "amf/Reply.h"
 #include "amf/ReplyBalance.h"
+#include "com/amf/Reply.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
 #include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "Storage/Character.h"
-#include "amf/Reply.h"
 #include "amf/amfConnect.h"
+#include "com/amf/Reply.h"
 #include "daily/TaskBoardView.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Event.h"

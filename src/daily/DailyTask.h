@@ -24,9 +24,9 @@
 #include <string_view>
 #include <vector>
 
+#include "com/utils/EventHandler.h"
 #include "platform/display/Stage.h"
 #include "platform/value/Value.h"
-#include "shell/EventHandler.h"
 #include "shell/Screen.h"
 
 namespace dw {

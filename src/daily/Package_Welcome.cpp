@@ -3,7 +3,7 @@
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 

@@ -31,11 +31,11 @@
 #include <utility>
 #include <vector>
 
+#include "com/utils/EventHandler.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/TextField.h"
 #include "platform/value/Value.h"
-#include "shell/EventHandler.h"
 #include "shell/ScreenView.h"
 
 namespace dw {

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
 #include "amf/amfConnect.h"
+#include "com/amf/Reply.h"
 #include "components/LinkMenu.h"
 #include "daily/TaskBoardView.h"
 #include "platform/display/Bitmap.h"
@@ -14,6 +13,7 @@
 #include "platform/display/Filters.h"
 #include "platform/display/Shape.h"
 #include "platform/runtime/Clock.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

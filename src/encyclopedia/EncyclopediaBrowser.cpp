@@ -5,17 +5,17 @@
 #include <cmath>
 
 #include "Managers/AssetsLoader.h"
-#include "Managers/PreviewManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "components/SkillScreenKit.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
-#include "shell/Log.h"
 #include "shell/PartsTable.h"
+#include "shell/PreviewManager.h"
+#include "shell/Tolvenhart.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 

@@ -5,7 +5,6 @@
 
 #include "Managers/AssetsLoader.h"
 #include "Managers/OutfitManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/SkillLibrary.h"
 #include "com/utils/GF.h"
@@ -19,6 +18,7 @@
 #include "platform/render/Renderer.h"
 #include "shell/EncyTaggerHook.h"
 #include "shell/PartsTable.h"
+#include "shell/Tolvenhart.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 

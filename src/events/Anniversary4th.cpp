@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
 #include "events/BossEvent.h"
 #include "platform/display/Event.h"

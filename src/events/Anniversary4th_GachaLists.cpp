@@ -1,7 +1,7 @@
 #include "events/Anniversary4th_GachaLists.h"
 
-#include "Managers/Tolvenhart.h"
 #include "com/utils/GF.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw::anniversary4th {

@@ -5,7 +5,7 @@
 
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "events/Anniversary4th_GachaLists.h"
 #include "events/BossEvent.h"
 #include "platform/display/Event.h"

@@ -6,7 +6,7 @@
 #include "Managers/SWFLoader.h"
 #include "Storage/Character.h"
 #include "Storage/SkillLibrary.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "events/AnniversaryParts.h"
 #include "events/PanelParts.h"
 #include "platform/display/TextField.h"

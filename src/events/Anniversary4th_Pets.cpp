@@ -5,7 +5,7 @@
 #include "Managers/OutfitManager.h"
 #include "Managers/SWFLoader.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
 #include "events/AnniversaryParts.h"
 #include "events/PanelParts.h"

@@ -1,7 +1,7 @@
 #include "events/Anniversary4th_PointRewards.h"
 
 #include "Managers/SWFLoader.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "events/AnniversaryParts.h"
 #include "platform/display/TextField.h"
 #include "shell/PartsTable.h"

@@ -5,7 +5,7 @@
 
 #include "Managers/OutfitManager.h"
 #include "Managers/SWFLoader.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "events/AnniversaryParts.h"
 #include "events/PanelParts.h"
 #include "platform/display/MovieClip.h"

@@ -5,7 +5,7 @@
 
 #include "Managers/NinjaLoader.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
 #include "events/AnniversaryParts.h"
 #include "platform/display/TextField.h"

@@ -1,6 +1,6 @@
 // The anniversary hub's wishing tree and spending rewards: two overlays over the hub's art, closed with it.
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "events/AnniversaryMenu.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
 #include "com/utils/NumberUtil.h"
 #include "events/BossEvent.h"

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/PM_PRNG.h"
+#include "com/utils/PM_PRNG.h"
 #include "shell/Screen.h"
 
 namespace dw {

@@ -4,13 +4,13 @@
 #include <utility>
 
 #include "Managers/StatManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
 #include "platform/display/TextField.h"
 #include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

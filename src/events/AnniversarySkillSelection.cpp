@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/SkillLibrary.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/CreateFilter.h"
 #include "components/SkillScreenKit.h"
 #include "events/BossEvent.h"
 #include "platform/display/TextField.h"
+#include "shell/Tolvenhart.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 

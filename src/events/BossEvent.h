@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "components/PrizeSlot.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/value/Value.h"

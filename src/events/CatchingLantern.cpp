@@ -5,10 +5,9 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/REVAD.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/CreateFilter.h"
 #include "com/utils/GF.h"
 #include "events/BossEvent.h"
@@ -21,6 +20,7 @@
 #include "platform/display/Timeline.h"
 #include "platform/tween/DisplayTween.h"
 #include "shell/EscapeKeyManager.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

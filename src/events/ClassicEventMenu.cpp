@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "com/utils/GF.h"
 #include "com/utils/Util.h"
 #include "platform/display/TextField.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

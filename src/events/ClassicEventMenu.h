@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "events/BossEvent.h"
 #include "events/bossmenu/BossEventMenu.h"
 #include "events/bossmenu/MilestoneTrack.h"

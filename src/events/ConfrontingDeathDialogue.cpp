@@ -2,9 +2,9 @@
 
 #include "Storage/GameData.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
-#include "shell/Log.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 

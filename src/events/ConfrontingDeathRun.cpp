@@ -9,10 +9,10 @@
 #include "Combat/Battle.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
+#include "com/utils/Log.h"
 #include "events/BossEvent.h"
 #include "events/ConfrontingDeathDialogue.h"
 #include "platform/movie/Movie.h"
-#include "shell/Log.h"
 #include "shell/main.h"
 
 namespace dw {

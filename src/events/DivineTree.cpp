@@ -6,7 +6,6 @@
 #include "Managers/ExpManager.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/StatManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "com/utils/GF.h"
@@ -14,6 +13,7 @@
 #include "events/PanelParts.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "components/Pager.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"

@@ -3,7 +3,7 @@
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "Storage/SkillLibrary.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "components/SkillPreviewPane.h"
 #include "events/BossEvent.h"
 #include "events/PanelParts.h"

@@ -21,12 +21,12 @@
 #include <string_view>
 #include <vector>
 
-#include "Managers/PreviewManager.h"
 #include "events/BossEvent.h"
 #include "events/bossmenu/BossEventMenu.h"
 #include "events/bossmenu/BossPicker.h"
 #include "events/bossmenu/MilestoneTrack.h"
 #include "events/bossmenu/PackageOffer.h"
+#include "shell/PreviewManager.h"
 
 namespace dw {
 

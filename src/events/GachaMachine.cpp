@@ -4,11 +4,10 @@
 #include <map>
 
 #include "Managers/AmfManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "Storage/GameData.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
 #include "components/SkillPreviewPane.h"
 #include "events/BossEvent.h"
@@ -18,6 +17,7 @@
 #include "shell/EscapeKeyManager.h"
 #include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -1,7 +1,7 @@
 #include "events/HanamiMenu.h"
 
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "events/BossEvent.h"
 #include "events/PanelParts.h"
 #include "platform/display/MovieClip.h"

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "Storage/Character.h"
+#include "com/utils/EventHandler.h"
 #include "com/utils/GF.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
-#include "shell/EventHandler.h"
 #include "shell/Screen.h"
 #include "shell/main.h"
 

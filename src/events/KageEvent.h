@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Filters.h"
 #include "platform/value/Value.h"

@@ -1,10 +1,10 @@
 #include "events/KageMenu.h"
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "events/BossEvent.h"
 #include "platform/display/MovieClip.h"
 #include "shell/GetReward.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -1,8 +1,8 @@
 #include "events/KageScreen.h"
 
-#include "Managers/Tolvenhart.h"
 #include "com/utils/GF.h"
 #include "shell/Confirmation.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

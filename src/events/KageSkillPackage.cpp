@@ -1,6 +1,5 @@
 #include "events/KageSkillPackage.h"
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/Library.h"
 #include "Storage/PetInfo.h"
@@ -9,6 +8,7 @@
 #include "events/BossEvent.h"
 #include "events/KageMenu.h"
 #include "platform/display/MovieClip.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -4,9 +4,8 @@
 #include <charconv>
 
 #include "Managers/OutfitManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
 #include "components/PodiumHead.h"
 #include "events/BossEvent.h"
@@ -15,6 +14,7 @@
 #include "platform/display/TextField.h"
 #include "profile/UI_Friend_Profile.h"
 #include "shell/ScreenRegistry.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -1,6 +1,6 @@
 #include "events/PackageEventMenu.h"
 
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "components/SkillPreviewPane.h"
 #include "events/PanelParts.h"
 #include "platform/display/TextField.h"

@@ -4,15 +4,15 @@
 #include <cmath>
 
 #include "Managers/AmfManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
 #include "events/BossEvent.h"
 #include "events/MinigameHost.h"
 #include "events/PanelParts.h"
 #include "platform/display/TextField.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -6,12 +6,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "Storage/Library.h"
 #include "Storage/SkillLibrary.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
 #include "events/EmbeddedScreen.h"
 #include "events/SlotMachine.h"
@@ -19,6 +18,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
 #include "shell/ScreenRegistry.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "events/BossEvent.h"
 #include "events/CatchingLantern.h"
 #include "events/PanelParts.h"

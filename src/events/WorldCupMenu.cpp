@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "Managers/Tolvenhart.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "events/PanelParts.h"
 #include "shell/EscapeKeyManager.h"
 #include "shell/ScreenRegistry.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -5,7 +5,7 @@
 #include "Managers/AmfManager.h"
 #include "Managers/REVAD.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/NumberUtil.h"
 #include "events/WorldCupMenu.h"
 #include "platform/display/MovieClip.h"

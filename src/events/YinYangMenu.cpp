@@ -4,7 +4,7 @@
 
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/Util.h"
 #include "events/BossEvent.h"
 #include "events/PanelParts.h"

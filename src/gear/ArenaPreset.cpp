@@ -1,14 +1,14 @@
 #include "gear/ArenaPreset.h"
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "components/LoadoutKit.h"
 #include "gear/LoadoutPages.h"
 #include "gear/PresetData.h"
 #include "platform/display/TextField.h"
 #include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -7,8 +7,9 @@
 #include "Managers/ExpManager.h"
 #include "Storage/Character.h"
 #include "Storage/OwnedList.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "components/LoadoutKit.h"
 #include "gear/PresetData.h"
 #include "gear/Wardrobe.h"
@@ -16,7 +17,6 @@
 #include "platform/display/TextField.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
-#include "shell/Log.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 

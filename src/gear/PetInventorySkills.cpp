@@ -6,7 +6,7 @@
 #include "Storage/OwnedList.h"
 #include "Storage/PetInfo.h"
 #include "Storage/SkillTreeTexts.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
 #include "components/LoadoutKit.h"
 #include "gear/PetInventory.h"

@@ -4,21 +4,21 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "Managers/PreviewManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/DefenseSetupRequest.h"
 #include "Storage/SkillLibrary.h"
 #include "com/utils/CreateFilter.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "components/SkillPreviewPane.h"
 #include "components/SkillScreenKit.h"
 #include "gear/PresetData.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
 #include "platform/movie/Movie.h"
-#include "shell/Log.h"
 #include "shell/PartsTable.h"
+#include "shell/PreviewManager.h"
+#include "shell/Tolvenhart.h"
 #include "shell/ToolTip.h"
 
 namespace dw {

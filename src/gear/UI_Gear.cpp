@@ -5,10 +5,10 @@
 
 #include "Managers/AssetsLoader.h"
 #include "Managers/OutfitManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/OwnedList.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "components/GearSlots.h"
 #include "components/ItemTooltip.h"
 #include "components/LoadoutKit.h"
@@ -18,7 +18,7 @@
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
 #include "platform/widgets/ColorPicker.h"
-#include "shell/Log.h"
+#include "shell/Tolvenhart.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 

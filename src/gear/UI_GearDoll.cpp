@@ -4,14 +4,14 @@
 
 #include "Managers/AssetsLoader.h"
 #include "Managers/OutfitManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/OwnedList.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
 #include "gear/UI_Gear.h"
 #include "platform/display/ColorTransform.h"
 #include "platform/widgets/ColorPicker.h"
+#include "shell/Tolvenhart.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 

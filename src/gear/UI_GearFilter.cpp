@@ -4,11 +4,11 @@
 #include <cctype>
 
 #include "Managers/AmfManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/OwnedList.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "gear/UI_Gear.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

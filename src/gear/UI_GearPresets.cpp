@@ -12,15 +12,15 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/OwnedList.h"
-#include "amf/Reply.h"
 #include "amf/ReplyBalance.h"
+#include "com/amf/Reply.h"
 #include "components/ItemTooltip.h"
 #include "gear/UI_Gear.h"
 #include "platform/display/Stage.h"
 #include "shell/Confirmation.h"
+#include "shell/Tolvenhart.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 

@@ -4,13 +4,13 @@
 #include <algorithm>
 
 #include "Managers/AmfManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/OwnedList.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "gear/UI_Gear.h"
 #include "shell/Confirmation.h"
 #include "shell/ItemBuyConfirmation.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -5,11 +5,11 @@
 
 #include "Managers/AssetsLoader.h"
 #include "Managers/OutfitManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/OwnedList.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "components/GearSlots.h"
 #include "components/LoadoutKit.h"
 #include "gear/ArenaPreset.h"
@@ -19,7 +19,7 @@
 #include "platform/display/TextField.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
-#include "shell/Log.h"
+#include "shell/Tolvenhart.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "com/net/Deployment.h"
 #include "launcher/ClientProcess.h"
 #include "launcher/ConsoleView.h"
 #include "launcher/Updater.h"
-#include "net/Deployment.h"
 #include "platform/files/Files.h"
 #include "platform/net/http/HttpClient.h"
 #include "platform/runtime/Clock.h"

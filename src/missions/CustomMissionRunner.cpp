@@ -6,9 +6,9 @@
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
+#include "com/utils/Log.h"
 #include "missions/MissionGain.h"
-#include "shell/Log.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -6,8 +6,8 @@
 #include "Storage/Character.h"
 #include "Storage/MissionLibrary.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "missions/ExamStage.h"
-#include "shell/Log.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -1,6 +1,6 @@
 #include "missions/ExamFinish.h"
 
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "shell/main.h"
 
 namespace dw {

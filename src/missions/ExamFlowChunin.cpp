@@ -3,12 +3,12 @@
 
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "missions/ExamBattle.h"
 #include "missions/Mission_56.h"
 #include "missions/Mission_57.h"
 #include "missions/Mission_58.h"
 #include "missions/Mission_59.h"
-#include "shell/Log.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -2,9 +2,9 @@
 // tower back after a won one. Operations of the document object, defined beside the stage controller they serve.
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "missions/ExamBattle.h"
 #include "missions/Mission_133.h"
-#include "shell/Log.h"
 #include "shell/main.h"
 
 namespace dw {

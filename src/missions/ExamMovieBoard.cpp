@@ -1,6 +1,6 @@
 #include "missions/ExamMovieBoard.h"
 
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "platform/log/Log.h"
 #include "shell/main.h"
 

@@ -8,15 +8,15 @@
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
 #include "Managers/AssetsLoader.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "com/utils/NumberUtil.h"
 #include "missions/ExamManager.h"
 #include "missions/ExamStage.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
-#include "shell/Log.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "com/utils/EventHandler.h"
 #include "missions/ExamStage.h"
 #include "platform/display/Geometry.h"
-#include "shell/EventHandler.h"
 #include "shell/ScreenView.h"
 
 namespace dw {

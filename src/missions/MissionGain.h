@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 
 namespace dw {
 

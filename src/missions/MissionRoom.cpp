@@ -6,16 +6,16 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/MissionLibrary.h"
 #include "Storage/NpcInfo.h"
-#include "amf/Reply.h"
 #include "amf/amfConnect.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
 #include "missions/BoardValues.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

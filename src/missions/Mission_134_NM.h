@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
+#include "com/utils/EventHandler.h"
 #include "platform/display/MovieClip.h"
 #include "platform/runtime/Runtime.h"
-#include "shell/EventHandler.h"
 #include "shell/ScreenView.h"
 
 namespace dw {

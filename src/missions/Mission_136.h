@@ -11,9 +11,9 @@
 // picture with the figure's holder `char_mc` and the hunter `NpcMc`; `BattleBG`, hidden.
 #include <memory>
 
+#include "com/utils/EventHandler.h"
 #include "missions/ExamStoryTexts.h"
 #include "missions/ExamWalkMap.h"
-#include "shell/EventHandler.h"
 #include "shell/ScreenView.h"
 
 namespace dw {

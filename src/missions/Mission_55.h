@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "com/utils/EventHandler.h"
 #include "missions/ExamStage.h"
 #include "platform/value/Value.h"
-#include "shell/EventHandler.h"
 
 namespace dw {
 

@@ -2,13 +2,13 @@
 
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "missions/ExamFlowChunin.h"
 #include "missions/ExamManager.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/movie/Movie.h"
-#include "shell/Log.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -8,9 +8,9 @@
 // `headHolder`; filled at frame 80, clickable from frame 103); the battle background `BattleBG`.
 #include <memory>
 
+#include "com/utils/EventHandler.h"
 #include "missions/ChuninBattleStage.h"
 #include "missions/ChuninStoryTexts.h"
-#include "shell/EventHandler.h"
 #include "shell/ScreenView.h"
 
 namespace dw {

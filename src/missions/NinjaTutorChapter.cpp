@@ -2,9 +2,9 @@
 
 #include "Combat/CharacterModel.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "missions/ExamBattle.h"
 #include "missions/ExamFinish.h"
-#include "shell/Log.h"
 #include "shell/main.h"
 
 namespace dw {

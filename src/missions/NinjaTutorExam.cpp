@@ -1,7 +1,7 @@
 #include "missions/NinjaTutorExam.h"
 
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
 #include "platform/display/Event.h"
 #include "shell/main.h"

@@ -10,7 +10,7 @@
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "Storage/MissionLibrary.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/NumberUtil.h"
 #include "missions/BoardValues.h"
 #include "missions/GradeSRun.h"

@@ -3,9 +3,9 @@
 #include "Combat/CharacterModel.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "missions/ExamBattle.h"
 #include "missions/ExamFinish.h"
-#include "shell/Log.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "missions/MissionPuzzle.h"
 #include "platform/display/MovieClip.h"
 #include "platform/value/Value.h"

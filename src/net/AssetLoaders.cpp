@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "net/Network.h"
+#include "com/net/Network.h"
 #include "platform/runtime/Runtime.h"
 
 namespace dw::AssetLoaders {

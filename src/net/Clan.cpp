@@ -1,8 +1,8 @@
 #include "net/Clan.h"
 
 #include "Storage/Character.h"
-#include "net/Deployment.h"
-#include "net/Network.h"
+#include "com/net/Deployment.h"
+#include "com/net/Network.h"
 #include "platform/runtime/Runtime.h"
 
 namespace dw {

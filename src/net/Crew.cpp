@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Storage/Character.h"
-#include "net/Deployment.h"
+#include "com/net/Deployment.h"
 #include "platform/log/Log.h"
 
 namespace dw {

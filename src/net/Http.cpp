@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "net/Network.h"
+#include "com/net/Network.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/value/JsonBudget.h"
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "net/Deployment.h"
-#include "net/Network.h"
+#include "com/net/Deployment.h"
+#include "com/net/Network.h"
 #include "net/ShellServices.h"
 #include "platform/crypto/Digest.h"
 #include "platform/display/Event.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "net/Deployment.h"
+#include "com/net/Deployment.h"
 #include "net/HttpCache.h"
 
 namespace dw::service {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "platform/value/Value.h"
 
 namespace dw::service {

@@ -1,11 +1,11 @@
 #include "packages/ExoticSet.h"
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "components/PrizeSlot.h"
 #include "platform/display/TextField.h"
 #include "shell/PartsTable.h"
 #include "shell/RewardReplies.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 

@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "Managers/OutfitManager.h"
-#include "Managers/PreviewManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/AnimationLibrary.h"
 #include "Storage/Character.h"
 #include "Storage/Library.h"
 #include "Storage/PetInfo.h"
 #include "Storage/SkillLibrary.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "components/PrizeSlot.h"
 #include "components/RewardScrollPane.h"
 #include "components/SkillPreviewPane.h"
@@ -20,8 +19,9 @@
 #include "platform/movie/Movie.h"
 #include "platform/widgets/ScrollPane.h"
 #include "shell/ExternalClasses.h"
-#include "shell/Log.h"
 #include "shell/PartsTable.h"
+#include "shell/PreviewManager.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -1,11 +1,11 @@
 #include "packages/PhantomImpulse.h"
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "platform/display/TextField.h"
 #include "shell/PartsTable.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -1,7 +1,6 @@
 #include "packages/RamadhanPackage.h"
 
 #include "Managers/AmfManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "com/utils/GF.h"
@@ -10,6 +9,7 @@
 #include "platform/display/TextField.h"
 #include "platform/runtime/Runtime.h"
 #include "shell/PartsTable.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "Managers/AmfManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
 #include "components/RewardScrollPane.h"
@@ -12,6 +11,7 @@
 #include "shell/ExternalClasses.h"
 #include "shell/PartsTable.h"
 #include "shell/RewardReplies.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "Managers/AmfManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
+#include "com/net/Deployment.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "components/RewardScrollPane.h"
 #include "net/ContentAddress.h"
-#include "net/Deployment.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/TextField.h"
@@ -17,7 +17,7 @@
 #include "platform/widgets/ScrollPane.h"
 #include "shell/EscapeKeyManager.h"
 #include "shell/ExternalClasses.h"
-#include "shell/Log.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

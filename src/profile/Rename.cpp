@@ -5,7 +5,7 @@
 
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"
 

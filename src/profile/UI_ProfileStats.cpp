@@ -8,11 +8,11 @@
 #include "Combat/Effects.h"
 #include "Managers/StatManager.h"
 #include "Managers/StatRows.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/Library.h"
 #include "Storage/SkillLevelTables.h"
 #include "profile/UI_Profile.h"
+#include "shell/Tolvenhart.h"
 
 namespace dw {
 

@@ -4,9 +4,8 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
 #include "com/utils/TalentLogoFix.h"
 #include "platform/clipboard/Clipboard.h"
@@ -15,6 +14,7 @@
 #include "pvp/PvP.h"
 #include "pvp/PvPEvents.h"
 #include "pvp/PvPReplayPlayer.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

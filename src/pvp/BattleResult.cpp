@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "Managers/Tolvenhart.h"
+#include "Managers/PvPBattleManager.h"
 #include "Storage/Character.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "pvp/InviteNotices.h"
 #include "pvp/PvP.h"
-#include "pvp/PvPBattleManager.h"
 #include "pvp/battle/CharacterManager.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

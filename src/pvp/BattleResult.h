@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pvp/PvPBattleHandler.h"
+#include "Managers/PvPBattleHandler.h"
 #include "pvp/PvPEvents.h"
 #include "pvp/PvPSocket.h"
 #include "shell/Screen.h"

@@ -5,7 +5,7 @@
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/display/ColorTransform.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/tween/DisplayTween.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "com/utils/EventHandler.h"
 #include "components/Pager.h"
 #include "platform/display/DisplayObject.h"
-#include "shell/EventHandler.h"
 #include "shell/ScreenView.h"
 
 namespace dw {

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "Managers/OutfitManager.h"
-#include "Managers/Tolvenhart.h"
+#include "Managers/PvPBattleManager.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/HtmlText.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -15,12 +15,12 @@
 #include "pvp/BattleRoom.h"
 #include "pvp/InviteNotices.h"
 #include "pvp/LiveMatches.h"
-#include "pvp/PvPBattleManager.h"
 #include "pvp/PvPLobby.h"
 #include "pvp/RoomPanels.h"
 #include "pvp/TournamentPanel.h"
 #include "pvp/battle/CharacterManager.h"
 #include "shell/TextScrollPane.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

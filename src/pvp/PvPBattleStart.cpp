@@ -1,8 +1,8 @@
 // The PvP battle's start and teardown (PvPBattleManager.h): defined here, beside the lobby and the battle screen they
 // join, since the manager itself sits in a lower tier.
+#include "Managers/PvPBattleManager.h"
 #include "Storage/Character.h"
 #include "pvp/PvP.h"
-#include "pvp/PvPBattleManager.h"
 #include "pvp/PvPEvents.h"
 #include "pvp/PvPSocket.h"
 #include "pvp/battle/Battle.h"

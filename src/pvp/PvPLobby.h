@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "com/utils/EventHandler.h"
 #include "components/ChatLog.h"
 #include "platform/value/Value.h"
 #include "pvp/PvPSocket.h"
-#include "shell/EventHandler.h"
 
 namespace dw {
 

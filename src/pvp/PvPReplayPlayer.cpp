@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "com/net/Deployment.h"
+#include "com/net/Network.h"
 #include "net/ContentAddress.h"
-#include "net/Deployment.h"
-#include "net/Network.h"
 #include "net/Zlib.h"
 #include "platform/log/Log.h"
 #include "pvp/PvPEvents.h"

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "net/Zlib.h"
 #include "platform/core/Bytes.h"
 #include "platform/net/http/HttpClient.h"

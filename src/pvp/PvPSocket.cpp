@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "Storage/Character.h"
-#include "net/Deployment.h"
+#include "com/net/Deployment.h"
 #include "platform/log/Log.h"
 
 namespace dw {

@@ -1,13 +1,13 @@
 #include "pvp/PvPWardrobe.h"
 
 #include "Managers/AssetsLoader.h"
-#include "Managers/Tolvenhart.h"
 #include "components/GearSlots.h"
 #include "gear/PetInventory.h"
 #include "platform/movie/Movie.h"
 #include "pvp/BattleRoom.h"
 #include "pvp/PvP.h"
 #include "shell/EscapeKeyManager.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -5,7 +5,7 @@
 
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
 #include "components/PodiumHead.h"
 #include "platform/display/MovieClip.h"

@@ -4,9 +4,8 @@
 
 #include "Managers/AssetsLoader.h"
 #include "Managers/OutfitManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
@@ -15,6 +14,7 @@
 #include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ScreenView.h"
+#include "shell/Tolvenhart.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 #include "shops/BaseShop.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
-#include "Managers/Tolvenhart.h"
 #include "com/utils/GF.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "pvp/PvP.h"
 #include "pvp/PvPEvents.h"
 #include "pvp/PvPSocket.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

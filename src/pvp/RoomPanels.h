@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
+#include "com/utils/EventHandler.h"
 #include "components/Pager.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/value/Value.h"
-#include "shell/EventHandler.h"
 
 namespace dw {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "platform/value/Value.h"
 
 namespace dw::pvp::tournament {

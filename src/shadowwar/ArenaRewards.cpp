@@ -2,17 +2,17 @@
 
 #include <cmath>
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
+#include "com/net/Deployment.h"
+#include "com/net/Network.h"
 #include "com/utils/GF.h"
-#include "net/Deployment.h"
-#include "net/Network.h"
+#include "com/utils/Log.h"
 #include "platform/display/Filters.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
-#include "shell/Log.h"
 #include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "com/utils/GF.h"
-#include "shell/Log.h"
+#include "com/utils/Log.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 #include "tasks/TaskEvent.h"

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "com/utils/EventHandler.h"
 #include "platform/display/DisplayObject.h"
 #include "shell/Confirmation.h"
-#include "shell/EventHandler.h"
 #include "shell/LoadingMC.h"
 #include "shell/Messages.h"
 

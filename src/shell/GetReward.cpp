@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/Library.h"
 #include "Storage/RewardString.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "platform/display/TextField.h"
-#include "shell/Log.h"
 #include "shell/PlaceholderArt.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

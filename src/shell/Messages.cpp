@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "platform/display/Event.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"

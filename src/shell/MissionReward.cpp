@@ -5,14 +5,14 @@
 
 #include "Managers/Optimizer.h"
 #include "Managers/OutfitManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "net/Clan.h"
 #include "net/Crew.h"
 #include "platform/display/TextField.h"
 #include "shell/GetReward.h"
-#include "shell/Log.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

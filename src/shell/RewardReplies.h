@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "platform/value/Value.h"
 
 namespace dw::rewards {

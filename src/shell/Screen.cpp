@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "Managers/AmfManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "amf/amfConnect.h"
 #include "platform/display/TextField.h"
@@ -12,6 +11,7 @@
 #include "shell/Confirmation.h"
 #include "shell/EscapeKeyManager.h"
 #include "shell/ScreenView.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -73,13 +73,13 @@
 #include <string_view>
 #include <vector>
 
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
+#include "com/utils/EventHandler.h"
 #include "com/utils/GF.h"
 #include "net/Http.h"
 #include "net/ServiceReply.h"
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
-#include "shell/EventHandler.h"
 #include "shell/ScreenRegistry.h"
 
 namespace dw {

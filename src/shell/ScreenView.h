@@ -34,7 +34,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/EventHandler.h"
+#include "com/utils/EventHandler.h"
 #include "shell/Screen.h"
 
 namespace dw {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "com/utils/Log.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Stage.h"
@@ -12,7 +13,6 @@
 #include "platform/store/LocalStore.h"
 #include "platform/value/Value.h"
 #include "platform/window/Device.h"
-#include "shell/Log.h"
 #include "shell/main.h"
 
 namespace dw {

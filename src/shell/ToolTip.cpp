@@ -5,13 +5,13 @@
 #include <functional>
 #include <vector>
 
+#include "com/utils/Log.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/tween/DisplayTween.h"
 #include "platform/value/Value.h"
-#include "shell/Log.h"
 
 namespace dw {
 

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "Managers/AssetsLoader.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/CreateFilter.h"
 #include "com/utils/GF.h"
 #include "platform/display/Event.h"

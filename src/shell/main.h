@@ -23,6 +23,7 @@
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "Storage/SkillByteCache.h"
+#include "com/utils/EventHandler.h"
 #include "net/ShellServices.h"
 #include "platform/display/Filters.h"
 #include "platform/display/MovieClip.h"
@@ -33,7 +34,6 @@
 #include "platform/store/LocalStore.h"
 #include "platform/value/Value.h"
 #include "platform/window/Window.h"
-#include "shell/EventHandler.h"
 
 namespace platform {
 class Renderer;

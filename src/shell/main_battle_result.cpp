@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "Storage/Character.h"
+#include "com/utils/Log.h"
 #include "platform/log/Log.h"
-#include "shell/Log.h"
 #include "shell/MissionReward.h"
 #include "shell/main.h"
 

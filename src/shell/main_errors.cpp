@@ -1,5 +1,5 @@
 // The error screen, the ban screen and the support page.
-#include "net/Deployment.h"
+#include "com/net/Deployment.h"
 #include "platform/browser/Browser.h"
 #include "platform/log/Log.h"
 #include "shell/BanManager.h"

@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "Managers/NLOptimizer.h"
-#include "net/Deployment.h"
+#include "com/net/Deployment.h"
+#include "com/utils/ListenerList.h"
 #include "platform/display/Event.h"
 #include "shell/FeedbackServices.h"
 #include "shell/GetPromotion.h"
-#include "shell/ListenerList.h"
 #include "shell/main.h"
 
 namespace dw {

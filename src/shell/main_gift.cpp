@@ -1,7 +1,7 @@
 // The login gift and the reward popup the shell opens for every screen; the replies are read once as typed results
 // (shell/RewardReplies.h), and one that is refused adds and shows nothing but its refusal.
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "shell/GetReward.h"
 #include "shell/RewardReplies.h"
 #include "shell/main.h"

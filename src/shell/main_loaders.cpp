@@ -5,15 +5,15 @@
 #include <utility>
 #include <vector>
 
+#include "Managers/PvPBattleManager.h"
 #include "Storage/SkillByteCache.h"
 #include "Storage/SkillLibrary.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "com/utils/SkillClip.h"
 #include "com/utils/Util.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
-#include "pvp/PvPBattleManager.h"
-#include "shell/Log.h"
 #include "shell/main.h"
 #include "tasks/core/PatchTask.h"
 

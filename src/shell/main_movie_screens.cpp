@@ -1,12 +1,12 @@
 // The shell's movie screens of swfpanels/ that a compiled controller of the movie's name runs (the PvP panel and
 // the valentine barrier game), and the exam enemy's body placed from a loaded enemy movie.
-#include "Managers/Tolvenhart.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "com/utils/Util.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
-#include "shell/Log.h"
 #include "shell/ScreenRegistry.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -3,17 +3,17 @@
 #include <cctype>
 
 #include "Managers/OutfitManager.h"
+#include "Managers/PvPBattleManager.h"
 #include "Storage/Character.h"
 #include "Storage/Library.h"
 #include "Storage/SkillBuffs.h"
 #include "Storage/SkillLibrary.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
-#include "pvp/PvPBattleManager.h"
 #include "shell/EscapeKeyManager.h"
 #include "shell/ExternalClasses.h"
-#include "shell/Log.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 

@@ -1,7 +1,7 @@
 // What the call layer, the start-up tasks and the asset resolver ask of the shell.
+#include "com/utils/Log.h"
 #include "platform/log/Log.h"
 #include "platform/movie/ClassSpace.h"
-#include "shell/Log.h"
 #include "shell/main.h"
 
 namespace dw {

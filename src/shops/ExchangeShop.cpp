@@ -1,16 +1,16 @@
 #include "shops/ExchangeShop.h"
 
 #include "Managers/AmfManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
+#include "com/net/Deployment.h"
 #include "com/utils/GF.h"
 #include "components/PrizeSlot.h"
-#include "net/Deployment.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/PartsTable.h"
 #include "shell/RewardReplies.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

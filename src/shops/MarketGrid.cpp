@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "Managers/SWFLoader.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Library.h"
 #include "Storage/PetInfo.h"
 #include "Storage/SkillLibrary.h"
 #include "com/utils/GF.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
+#include "shell/Tolvenhart.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/Library.h"
 #include "Storage/PetInfo.h"
@@ -10,6 +9,7 @@
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "shell/PriceGraph.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -1,7 +1,7 @@
 #include "shops/MarketPopup.h"
 
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "shell/main.h"
 
 namespace dw {

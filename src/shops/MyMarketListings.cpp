@@ -1,9 +1,9 @@
 #include "shops/MyMarketListings.h"
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "platform/display/TextField.h"
 #include "shell/CooldownManager.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

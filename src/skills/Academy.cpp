@@ -5,11 +5,10 @@
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/StatManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "Storage/SkillLibrary.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
 #include "components/SkillScreenKit.h"
 #include "platform/display/TextField.h"
@@ -17,6 +16,7 @@
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
 #include "shell/PartsTable.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

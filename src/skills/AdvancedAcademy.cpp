@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "Managers/AmfManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/SkillLibrary.h"
-#include "amf/Reply.h"
 #include "amf/ReplyBalance.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
 #include "components/SkillScreenKit.h"
 #include "platform/display/TextField.h"
 #include "shell/PartsTable.h"
+#include "shell/Tolvenhart.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/DefenseSetupRequest.h"
 #include "com/utils/CreateFilter.h"
@@ -11,6 +10,7 @@
 #include "platform/log/Log.h"
 #include "platform/store/LocalStore.h"
 #include "shell/PartsTable.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -4,16 +4,16 @@
 #include <cmath>
 
 #include "Managers/AmfManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillTreeTexts.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
 #include "platform/display/Event.h"
 #include "platform/display/Stage.h"
 #include "platform/log/Log.h"
 #include "shell/AppManager.h"
+#include "shell/Tolvenhart.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 #include "skills/SageScreen.h"

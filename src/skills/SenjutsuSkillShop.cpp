@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "Managers/AmfManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
-#include "amf/Reply.h"
 #include "amf/ReplyBalance.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/EscapeKeyManager.h"
 #include "shell/PartsTable.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 #include "skills/SenjutsuProfile.h"
 

@@ -1,10 +1,9 @@
 #include "skills/SpecialClassChange.h"
 
 #include "Managers/AmfManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/SkillLibrary.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/CreateFilter.h"
 #include "com/utils/GF.h"
 #include "platform/display/Event.h"
@@ -13,6 +12,7 @@
 #include "platform/movie/ClassSpace.h"
 #include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -1,12 +1,12 @@
 #include "skills/TalentPopups.h"
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillTreeTexts.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 #include "skills/TalentPanel.h"
 

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "Storage/SkillTreeTexts.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
 #include "com/utils/TalentLogoFix.h"
 #include "com/utils/Util.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
+#include "shell/Tolvenhart.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 #include "skills/TalentPanel.h"

@@ -6,10 +6,9 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/SkillLibrary.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/CreateFilter.h"
 #include "com/utils/GF.h"
 #include "components/SkillScreenKit.h"
@@ -17,6 +16,7 @@
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
 #include "shell/PartsTable.h"
+#include "shell/Tolvenhart.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 

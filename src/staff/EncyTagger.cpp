@@ -2,11 +2,11 @@
 
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
+#include "com/utils/Log.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Stage.h"
 #include "shell/EncyTaggerHook.h"
-#include "shell/Log.h"
 #include "shell/main.h"
 
 namespace dw::staff {

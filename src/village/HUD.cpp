@@ -8,7 +8,7 @@
 #include "Managers/AmfManager.h"
 #include "Managers/StatManager.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
 #include "components/IconCarousel.h"
 #include "components/LinkMenu.h"

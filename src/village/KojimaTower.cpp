@@ -3,14 +3,14 @@
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
 #include "platform/crypto/Digest.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/TextField.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/GF.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 #include "village/HUD.h"
 

@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
+#include "com/net/Deployment.h"
 #include "components/SkillScreenKit.h"
-#include "net/Deployment.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/PartsTable.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

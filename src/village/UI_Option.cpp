@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
+#include "com/net/Deployment.h"
 #include "com/utils/GF.h"
-#include "net/Deployment.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/sound/SoundManager.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 #include "tasks/core/PatchTask.h"
 #include "tools/FpsDebug.h"

@@ -4,10 +4,10 @@
 
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
+#include "com/net/Deployment.h"
 #include "com/utils/GF.h"
 #include "components/LinkMenu.h"
-#include "net/Deployment.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"

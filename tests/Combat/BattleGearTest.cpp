@@ -3,10 +3,10 @@
 // down while an item's steps are still to come.
 #include "support/BattleFixture.h"
 
-#include "Combat/BattleAnimationEvent.h"
 #include "Combat/Battle_UI_Gear.h"
 #include "Combat/CharacterManager.h"
 #include "Managers/AmfManager.h"
+#include "Managers/BattleAnimationEvent.h"
 #include "Storage/SkillLevelTables.h"
 #include "amf/amfConnect.h"
 #include "platform/display/TextField.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Combat/ChanceModifier.h"
+#include "Managers/ChanceModifier.h"
 
 namespace dw {
 namespace {

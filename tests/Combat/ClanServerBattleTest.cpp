@@ -5,8 +5,8 @@
 #include "ActionBarFixture.h"
 
 #include "Combat/ClanServerBattle.h"
+#include "com/net/Deployment.h"
 #include "net/Clan.h"
-#include "net/Deployment.h"
 #include "shell/Notices.h"
 #include "support/DevServer.h"
 #include "support/ListReads.h"

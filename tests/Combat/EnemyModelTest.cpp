@@ -7,8 +7,8 @@
 
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
-#include "Managers/Tolvenhart.h"
 #include "platform/display/TextField.h"
+#include "shell/Tolvenhart.h"
 #include "support/ListReads.h"
 
 namespace dw::test {

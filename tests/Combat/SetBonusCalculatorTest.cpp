@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Combat/SetBonusCalculator.h"
+#include "Managers/SetBonusCalculator.h"
 #include "Storage/SetBuffs.h"
 #include "support/ListReads.h"
 

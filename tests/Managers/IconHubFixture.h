@@ -10,16 +10,16 @@
 #include <string>
 
 #include "Managers/SkillIconCache.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
+#include "com/net/Network.h"
 #include "net/AssetLoaders.h"
-#include "net/Network.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
+#include "shell/Tolvenhart.h"
 #include "support/GameHarness.h"
 #include "support/TempFolder.h"
 

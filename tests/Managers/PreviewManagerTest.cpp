@@ -1,11 +1,11 @@
 // The skill and entity preview player on small clips of its own: the fit into the box, the frame actions a record
 // sets, dressing and the stick-figure mode, the gender splash, the full-screen layer and its scale, flights to the
 // fixed point, and what destroy leaves behind (music restarted by the kind of screen that runs).
-#include "Managers/PreviewManager.h"
 #include "platform/display/Shape.h"
 #include "platform/movie/Movie.h"
 #include "platform/sound/SoundManager.h"
 #include "platform/tween/Tweener.h"
+#include "shell/PreviewManager.h"
 #include "support/ShellFixture.h"
 
 namespace dw::test {

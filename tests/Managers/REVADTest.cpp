@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Managers/REVAD.h"
-#include "net/Deployment.h"
+#include "com/net/Deployment.h"
 #include "platform/value/Value.h"
 #include "support/ListReads.h"
 

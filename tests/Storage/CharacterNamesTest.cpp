@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "CharacterFixture.h"
+#include "com/utils/GradientText.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/tween/Tweener.h"
-#include "shell/GradientText.h"
 
 namespace dw {
 namespace {

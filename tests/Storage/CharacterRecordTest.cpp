@@ -4,7 +4,7 @@
 
 #include "CharacterFixture.h"
 #include "Storage/Character.h"
-#include "net/Deployment.h"
+#include "com/net/Deployment.h"
 #include "support/ListReads.h"
 
 namespace dw {

@@ -17,11 +17,10 @@
 #include "Storage/EnemyInfo.h"
 #include "Storage/GameDataCatalogues.h"
 #include "Storage/SkillLibrary.h"
-#include "Storage/StorageLoader.h"
 #include "account/SplashScreen.h"
 #include "amf/amfConnect.h"
-#include "net/Deployment.h"
-#include "net/Network.h"
+#include "com/net/Deployment.h"
+#include "com/net/Network.h"
 #include "platform/display/TextField.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/zlib/Zlib.h"
@@ -30,6 +29,7 @@
 #include "support/ListReads.h"
 #include "support/OneCpu.h"
 #include "support/TempFolder.h"
+#include "tasks/StorageLoader.h"
 
 using namespace dw;
 using platform::Value;

@@ -10,7 +10,7 @@
 
 #include "Managers/AmfManager.h"
 #include "amf/amfConnect.h"
-#include "net/Deployment.h"
+#include "com/net/Deployment.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "shell/AppManager.h"

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "Storage/Character.h"
-#include "amf/Reply.h"
 #include "amf/ReplyBalance.h"
+#include "com/amf/Reply.h"
 
 namespace dw::test {
 namespace {

@@ -1,7 +1,7 @@
 // The reply reader: one status rule for every reply, and the field coercions the screens read through.
 #include <gtest/gtest.h>
 
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 
 namespace dw::test {
 namespace {

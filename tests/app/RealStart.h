@@ -11,10 +11,10 @@
 #include <string>
 
 #include "Application.h"
-#include "Storage/StorageLoader.h"
 #include "support/DevServer.h"
 #include "support/SecretService.h"
 #include "support/TempFolder.h"
+#include "tasks/StorageLoader.h"
 
 namespace dw::test {
 

@@ -16,7 +16,7 @@
 #include "clan/ClanBattleMode.h"
 #include "clan/ClanBattleResults.h"
 #include "clan/ClanRecruitManual.h"
-#include "net/Network.h"
+#include "com/net/Network.h"
 #include "net/ServiceRequest.h"
 #include "platform/crypto/Digest.h"
 #include "road/RoadGameData.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "net/Deployment.h"
+#include "com/net/Deployment.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Timeline.h"

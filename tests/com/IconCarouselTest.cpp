@@ -2,6 +2,7 @@
 // and the click that a drag swallows.
 #include <gtest/gtest.h>
 
+#include "com/utils/EventHandler.h"
 #include "components/IconCarousel.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Stage.h"
@@ -9,7 +10,6 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/sound/SoundManager.h"
 #include "platform/tween/Tweener.h"
-#include "shell/EventHandler.h"
 #include "support/FeedbackFixture.h"
 #include "support/ListReads.h"
 

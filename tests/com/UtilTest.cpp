@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "Storage/Character.h"
+#include "com/net/Network.h"
 #include "com/utils/StoreAsset.h"
 #include "com/utils/Util.h"
-#include "net/Network.h"
 #include "platform/net/UrlEncode.h"
 #include "platform/runtime/Runtime.h"
 #include "support/DevServer.h"

@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Managers/PreviewManager.h"
-#include "Managers/Tolvenhart.h"
 #include "components/PreviewItem.h"
 #include "components/PreviewSkill.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
 #include "shell/AppManager.h"
+#include "shell/PreviewManager.h"
+#include "shell/Tolvenhart.h"
 #include "support/DevServer.h"
 #include "support/FeedbackFixture.h"
 #include "support/GameHarness.h"

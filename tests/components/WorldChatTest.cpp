@@ -5,8 +5,8 @@
 
 #include <chrono>
 
+#include "com/net/Deployment.h"
 #include "components/WorldChat.h"
-#include "net/Deployment.h"
 #include "platform/display/TextField.h"
 #include "platform/widgets/ScrollPane.h"
 #include "shell/Messages.h"

@@ -11,10 +11,10 @@
 
 #include "account/CharacterSelect.h"
 #include "account/LoginManager.h"
+#include "com/net/DeploymentCoop.h"
 #include "coop/PVE_Menu.h"
 #include "coop/PVE_RoomList.h"
 #include "coop/PveNetwork.h"
-#include "net/DeploymentCoop.h"
 #include "support/CloseNotices.h"
 #include "support/CoopPeer.h"
 #include "support/FeedbackFixture.h"

@@ -23,7 +23,7 @@
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "amf/amfConnect.h"
-#include "net/Deployment.h"
+#include "com/net/Deployment.h"
 #include "platform/render/Png.h"
 #include "platform/store/LocalStore.h"
 #include "support/ClientProcess.h"

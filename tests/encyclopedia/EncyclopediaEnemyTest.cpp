@@ -6,7 +6,6 @@
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
 #include "Managers/AmfManager.h"
-#include "Managers/PreviewManager.h"
 #include "amf/amfConnect.h"
 #include "encyclopedia/Encyclopedia.h"
 #include "encyclopedia/Encyclopedia_Enemy.h"
@@ -14,6 +13,7 @@
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/FeedbackServices.h"
 #include "shell/MissionReward.h"
+#include "shell/PreviewManager.h"
 #include "shell/ToolTip.h"
 #include "support/ListReads.h"
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "Managers/AmfManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/EnemyInfo.h"
 #include "Storage/GameData.h"
 #include "Storage/NpcInfo.h"
@@ -20,6 +19,7 @@
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "platform/net/amf/ScriptedGateway.h"
+#include "shell/Tolvenhart.h"
 #include "support/BattleFixture.h"
 #include "support/StageClick.h"
 #include "support/Toasts.h"

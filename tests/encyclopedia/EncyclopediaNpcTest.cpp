@@ -2,8 +2,8 @@
 // what differs from the enemy browser.
 #include "EncyclopediaFixture.h"
 
-#include "Managers/PreviewManager.h"
 #include "encyclopedia/Encyclopedia_Npc.h"
+#include "shell/PreviewManager.h"
 #include "support/ListReads.h"
 
 namespace dw::test {

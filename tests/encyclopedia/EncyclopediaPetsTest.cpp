@@ -2,9 +2,9 @@
 // (pets/pet_1 to pet_4, each with `icon`, `PetStaticFullBody`, the body under its id and `Skill_0` to `Skill_5`).
 #include "EncyclopediaFixture.h"
 
-#include "Managers/PreviewManager.h"
 #include "Storage/PetInfo.h"
 #include "encyclopedia/Encyclopedia_Pets.h"
+#include "shell/PreviewManager.h"
 #include "support/ListReads.h"
 
 namespace dw::test {

@@ -4,9 +4,9 @@
 // which saves the set or, refused, leaves the record as it was.
 #include <gtest/gtest.h>
 
-#include "Managers/Tolvenhart.h"
 #include "events/AnniversarySkillSelection.h"
 #include "platform/display/TextField.h"
+#include "shell/Tolvenhart.h"
 #include "support/ListReads.h"
 #include "support/SkillScreensFixture.h"
 

@@ -9,8 +9,8 @@
 #include "EventScreenFixture.h"
 #include "Managers/REVAD.h"
 #include "Storage/EnemyInfo.h"
+#include "com/net/Deployment.h"
 #include "events/BossEvent.h"
-#include "net/Deployment.h"
 #include "platform/crypto/Digest.h"
 
 namespace dw::test {

@@ -8,11 +8,11 @@
 #include "EventScreenFixture.h"
 #include "Managers/REVAD.h"
 #include "Storage/EnemyInfo.h"
+#include "com/net/Deployment.h"
 #include "events/FortuneFestival.h"
 #include "events/GachaMachine.h"
 #include "events/SlotMachine.h"
 #include "events/SlotMachineEvent.h"
-#include "net/Deployment.h"
 #include "support/ListReads.h"
 
 namespace dw::test {

@@ -4,14 +4,14 @@
 // and the defence setup link with the auto-battle setup screen.
 #include <gtest/gtest.h>
 
-#include "Managers/PreviewManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/DefenseSetupRequest.h"
 #include "Storage/SkillLibrary.h"
 #include "gear/LoadoutPages.h"
 #include "gear/PresetData.h"
 #include "gear/SkillInventory.h"
 #include "platform/display/TextField.h"
+#include "shell/PreviewManager.h"
+#include "shell/Tolvenhart.h"
 #include "skills/AutoBattlePanel.h"
 #include "support/ListReads.h"
 #include "support/SkillScreensFixture.h"

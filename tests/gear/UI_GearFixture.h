@@ -13,7 +13,6 @@
 
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/Library.h"
 #include "amf/amfConnect.h"
@@ -24,6 +23,7 @@
 #include "platform/widgets/ColorPicker.h"
 #include "shell/AppManager.h"
 #include "shell/Messages.h"
+#include "shell/Tolvenhart.h"
 #include "shell/ToolTip.h"
 #include "support/FeedbackFixture.h"
 #include "support/GameHarness.h"

@@ -5,11 +5,11 @@
 #include "Combat/BattleLoader.h"
 #include "Combat/BattleManager.h"
 #include "GatewayShellTest.h"
-#include "Managers/Tolvenhart.h"
 #include "missions/NinjaTutorFirstChapters.h"
 #include "missions/SpecialJouninFirstChapters.h"
 #include "shell/Dialogue.h"
 #include "shell/FeedbackServices.h"
+#include "shell/Tolvenhart.h"
 #include "support/ListReads.h"
 #include "support/WalkMapSteps.h"
 

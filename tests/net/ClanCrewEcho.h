@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "Storage/Character.h"
-#include "net/Deployment.h"
+#include "com/net/Deployment.h"
+#include "com/net/Network.h"
 #include "net/Http.h"
-#include "net/Network.h"
 #include "platform/runtime/Runtime.h"
 #include "support/DevServer.h"
 #include "support/ListReads.h"

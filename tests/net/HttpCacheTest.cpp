@@ -6,7 +6,7 @@
 #include <memory>
 #include <sstream>
 
-#include "net/Deployment.h"
+#include "com/net/Deployment.h"
 #include "net/HttpCache.h"
 #include "platform/display/Graphics.h"
 #include "platform/runtime/Runtime.h"

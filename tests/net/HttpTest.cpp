@@ -2,8 +2,8 @@
 // and exactly one callback per request.
 #include <gtest/gtest.h>
 
+#include "com/net/Network.h"
 #include "net/Http.h"
-#include "net/Network.h"
 #include "net/Zlib.h"
 #include "platform/runtime/Runtime.h"
 #include "support/ClosedPort.h"

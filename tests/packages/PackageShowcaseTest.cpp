@@ -6,14 +6,14 @@
 // left unopened without its entry, and a picture of each screen.
 #include <gtest/gtest.h>
 
-#include "Managers/PreviewManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "components/RewardScrollPane.h"
 #include "components/SkillPreviewPane.h"
 #include "packages/PackageShowcase.h"
 #include "platform/movie/Movie.h"
 #include "platform/widgets/ScrollPane.h"
+#include "shell/PreviewManager.h"
+#include "shell/Tolvenhart.h"
 #include "support/ListReads.h"
 #include "support/PackagesFixture.h"
 

@@ -5,11 +5,11 @@
 // skill preview and its loading overlay, and the screen left unopened without its definition.
 #include <gtest/gtest.h>
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/GameData.h"
 #include "components/SkillPreviewPane.h"
 #include "packages/RamadhanPackage.h"
 #include "platform/movie/Movie.h"
+#include "shell/Tolvenhart.h"
 #include "shell/ToolTip.h"
 #include "support/CloseRewards.h"
 #include "support/ListReads.h"

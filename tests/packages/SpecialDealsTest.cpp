@@ -3,10 +3,10 @@
 // the deals, the pages and the card's reward pane, a deal bought twice, a refusal, a failed load, and a picture.
 #include <gtest/gtest.h>
 
-#include "Managers/Tolvenhart.h"
 #include "components/RewardScrollPane.h"
 #include "packages/SpecialDeals.h"
 #include "platform/widgets/ScrollPane.h"
+#include "shell/Tolvenhart.h"
 #include "support/CloseRewards.h"
 #include "support/ListReads.h"
 #include "support/PackagesFixture.h"

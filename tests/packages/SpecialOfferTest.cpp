@@ -5,12 +5,12 @@
 // screen, and a picture.
 #include <gtest/gtest.h>
 
-#include "Managers/Tolvenhart.h"
+#include "com/net/Deployment.h"
 #include "components/RewardScrollPane.h"
-#include "net/Deployment.h"
 #include "packages/SpecialOffer.h"
 #include "platform/display/Stage.h"
 #include "platform/widgets/ScrollPane.h"
+#include "shell/Tolvenhart.h"
 #include "support/ListReads.h"
 #include "support/PackagesFixture.h"
 

@@ -1,4 +1,4 @@
-#include "pvp/PvPBattleHandler.h"
+#include "Managers/PvPBattleHandler.h"
 
 #include <gtest/gtest.h>
 

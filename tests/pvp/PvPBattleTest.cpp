@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "Combat/EffectsTooltipButton.h"
-#include "net/Deployment.h"
+#include "Managers/PvPBattleManager.h"
+#include "com/net/Deployment.h"
 #include "net/Zlib.h"
-#include "pvp/PvPBattleManager.h"
 #include "pvp/PvPReplayPlayer.h"
 #include "pvp/battle/Battle.h"
 #include "pvp/battle/CharacterManager.h"

@@ -3,11 +3,11 @@
 // client, where its end record, rewards and all, leaves the viewer's balances as they were.
 #include <gtest/gtest.h>
 
+#include "Managers/PvPBattleManager.h"
 #include "Storage/Character.h"
 #include "platform/clipboard/Clipboard.h"
 #include "pvp/BattleHistory.h"
 #include "pvp/BattleResult.h"
-#include "pvp/PvPBattleManager.h"
 #include "pvp/battle/Battle.h"
 #include "support/ListReads.h"
 #include "support/PvPFixture.h"

@@ -3,10 +3,10 @@
 // match can be watched. Watching pays nothing.
 #include <gtest/gtest.h>
 
+#include "Managers/PvPBattleManager.h"
 #include "Storage/Character.h"
 #include "pvp/BattleResult.h"
 #include "pvp/LiveMatches.h"
-#include "pvp/PvPBattleManager.h"
 #include "pvp/battle/Battle.h"
 #include "pvp/battle/CharacterManager.h"
 #include "support/CloseNotices.h"

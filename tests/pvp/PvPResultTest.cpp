@@ -4,10 +4,10 @@
 // return to the lobby.
 #include <gtest/gtest.h>
 
+#include "Managers/PvPBattleManager.h"
 #include "Storage/Character.h"
 #include "pvp/BattleResult.h"
 #include "pvp/InviteNotices.h"
-#include "pvp/PvPBattleManager.h"
 #include "pvp/battle/Battle.h"
 #include "pvp/battle/CharacterManager.h"
 #include "support/ListReads.h"

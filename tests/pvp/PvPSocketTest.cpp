@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "Storage/Character.h"
-#include "net/Deployment.h"
+#include "com/net/Deployment.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Clock.h"
 #include "pvp/PvPSocket.h"

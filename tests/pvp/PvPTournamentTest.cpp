@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <functional>
 
+#include "Managers/PvPBattleManager.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextMeasurer.h"
 #include "platform/render/Png.h"
 #include "platform/render/Renderer.h"
 #include "pvp/BattleResult.h"
-#include "pvp/PvPBattleManager.h"
 #include "pvp/TournamentPanel.h"
 #include "pvp/TournamentRecord.h"
 #include "pvp/battle/CharacterManager.h"

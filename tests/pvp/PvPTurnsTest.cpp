@@ -4,8 +4,8 @@
 // sent, then its replay from the server playing the same turns.
 #include <gtest/gtest.h>
 
-#include "net/Deployment.h"
-#include "pvp/PvPBattleManager.h"
+#include "Managers/PvPBattleManager.h"
+#include "com/net/Deployment.h"
 #include "pvp/PvPReplayPlayer.h"
 #include "pvp/battle/AgilityBar.h"
 #include "pvp/battle/Battle.h"

@@ -2,7 +2,7 @@
 // board's movie from the content host; the board shows the stages as the server keeps them, and the written test
 // picked and started is accepted by the server and opened by the stage loader, the board gone. The server takes the report of
 // a stage only after its start and only with the figures of a pass, and promotes once all five are passed.
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "missions/ChuninExam.h"
 #include "missions/Mission_55.h"
 #include "support/ExamBoardRoad.h"

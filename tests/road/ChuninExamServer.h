@@ -4,8 +4,8 @@
 #include <array>
 
 #include "Storage/Character.h"
-#include "amf/Reply.h"
 #include "app/Application.h"
+#include "com/amf/Reply.h"
 #include "shell/main.h"
 
 namespace dw::test {

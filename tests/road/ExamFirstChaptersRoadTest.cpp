@@ -6,7 +6,7 @@
 // units; the battle's end hands the chapter back, the closing line leads to the report, after which the player is
 // in the village and the server has the chapter done and the next one open.
 #include "Combat/BattleManager.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "missions/NinjaTutorExam.h"
 #include "missions/NinjaTutorFirstChapters.h"
 #include "missions/SpecialJouninFirstChapters.h"

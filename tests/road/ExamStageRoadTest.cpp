@@ -4,7 +4,7 @@
 // the server, and back to the village. The server then counts the stage as passed.
 #include "account/CharacterSelect.h"
 #include "account/LoginManager.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/Util.h"
 #include "missions/Mission_132.h"
 #include "net/AssetLoaders.h"

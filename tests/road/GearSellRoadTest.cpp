@@ -9,6 +9,7 @@
 
 #include "Combat/Battle_UI_Gear.h"
 #include "Managers/OutfitManager.h"
+#include "Managers/PvPBattleHandler.h"
 #include "Storage/Library.h"
 #include "Storage/OwnedList.h"
 #include "gear/UI_Gear.h"
@@ -16,7 +17,6 @@
 #include "platform/render/Png.h"
 #include "platform/render/Renderer.h"
 #include "platform/zlib/Zlib.h"
-#include "pvp/PvPBattleHandler.h"
 #include "road/VillageRoad.h"
 #include "shell/ItemBuyConfirmation.h"
 

@@ -5,7 +5,7 @@
 // stage is passed the board's promotion makes the character a jounin.
 #include "account/CharacterSelect.h"
 #include "account/LoginManager.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/Util.h"
 #include "missions/ForestWalker.h"
 #include "missions/JouninExam.h"

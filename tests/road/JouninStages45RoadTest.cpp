@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "RoadScript.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "missions/Mission_136.h"
 #include "shell/main.h"
 #include "support/ListReads.h"

@@ -9,7 +9,7 @@
 #include "Combat/BattleManager.h"
 #include "Combat/Combatant.h"
 #include "Combat/HealthManager.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "missions/Mission_133.h"
 #include "road/BattleDataRoad.h"
 #include "shell/Dialogue.h"

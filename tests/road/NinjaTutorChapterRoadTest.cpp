@@ -6,7 +6,7 @@
 // done and the next one open. The sixth stage's first chapter likewise over its five maps.
 
 #include "Combat/Battle.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "missions/NinjaTutorChapter.h"
 #include "missions/NinjaTutorExam.h"
 #include "road/BattleDataRoad.h"

@@ -4,7 +4,7 @@
 // for before the last chapter is complete.
 #include "account/CharacterSelect.h"
 #include "account/LoginManager.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/Util.h"
 #include "missions/NinjaTutorExam.h"
 #include "net/AssetLoaders.h"

@@ -6,7 +6,7 @@
 
 #include "RoadScript.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "missions/Mission_132.h"
 #include "missions/Mission_134.h"
 #include "shell/main.h"

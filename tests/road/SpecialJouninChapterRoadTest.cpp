@@ -10,7 +10,7 @@
 
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "missions/SpecialJouninMultiBattle.h"
 #include "missions/SpecialJouninOneBattle.h"
 #include "road/BattleDataRoad.h"

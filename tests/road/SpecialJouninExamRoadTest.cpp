@@ -5,7 +5,7 @@
 // village, where the board, opened again, shows the chapter finished and the next stage open.
 
 #include "Combat/Battle.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "missions/SpecialJouninExam.h"
 #include "missions/SpecialJouninOneBattle.h"
 #include "road/BattleDataRoad.h"

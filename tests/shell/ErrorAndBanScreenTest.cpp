@@ -2,7 +2,7 @@
 // and by ban type, stacking, the overlay slot shared with the loading overlay, and where their buttons lead.
 #include <algorithm>
 
-#include "net/Deployment.h"
+#include "com/net/Deployment.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/Event.h"
 #include "platform/movie/ClassSpace.h"

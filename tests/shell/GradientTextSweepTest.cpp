@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "Storage/Character.h"
+#include "com/utils/GradientText.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/tween/Tweener.h"
-#include "shell/GradientText.h"
 
 namespace dw {
 namespace {

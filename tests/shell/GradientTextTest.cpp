@@ -1,4 +1,4 @@
-#include "shell/GradientText.h"
+#include "com/utils/GradientText.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "Managers/NLOptimizer.h"
 #include "Managers/Optimizer.h"
-#include "shell/EventHandler.h"
+#include "com/utils/EventHandler.h"
 #include "support/FeedbackFixture.h"
 #include "support/ListReads.h"
 

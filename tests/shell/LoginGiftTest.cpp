@@ -1,10 +1,10 @@
 // The login gift on entering the village, against a scripted gateway, and the reward popup it opens.
 #include <gtest/gtest.h>
 
-#include "Managers/Tolvenhart.h"
 #include "amf/amfConnect.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/GetReward.h"
+#include "shell/Tolvenhart.h"
 #include "support/FeedbackFixture.h"
 #include "support/ListReads.h"
 #include "support/ShellFixture.h"

@@ -8,13 +8,13 @@
 #include <fstream>
 #include <optional>
 
+#include "Managers/PvPBattleManager.h"
 #include "Storage/SkillByteCache.h"
 #include "com/utils/SkillClip.h"
 #include "com/utils/Util.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/ClipClasses.h"
 #include "platform/movie/Movie.h"
-#include "pvp/PvPBattleManager.h"
 #include "shell/AppManager.h"
 #include "shell/main.h"
 #include "support/ClosedPort.h"

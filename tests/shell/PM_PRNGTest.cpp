@@ -1,4 +1,4 @@
-#include "shell/PM_PRNG.h"
+#include "com/utils/PM_PRNG.h"
 
 #include <gtest/gtest.h>
 

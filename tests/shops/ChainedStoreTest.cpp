@@ -6,7 +6,7 @@
 // market's free account and its countdown down to 0; pictures.
 #include <gtest/gtest.h>
 
-#include "Managers/Tolvenhart.h"
+#include "shell/Tolvenhart.h"
 #include "shops/ChainedStore.h"
 #include "support/CloseRewards.h"
 #include "support/ListReads.h"

@@ -4,9 +4,9 @@
 // each shop fills, hides or leaves, the side buttons, and a refusal.
 #include <gtest/gtest.h>
 
-#include "Managers/Tolvenhart.h"
 #include "platform/display/TextField.h"
 #include "shell/Confirmation.h"
+#include "shell/Tolvenhart.h"
 #include "shops/ExchangeShop.h"
 #include "support/AccountShopsFixture.h"
 #include "support/CloseRewards.h"

@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "platform/display/Event.h"
 #include "platform/files/FileDialog.h"
 #include "platform/log/Log.h"
 #include "shell/AppManager.h"
 #include "shell/Notices.h"
+#include "shell/Tolvenhart.h"
 #include "staff/MovieInspector.h"
 #include "staff/StaffTools.h"
 #include "support/FeedbackFixture.h"

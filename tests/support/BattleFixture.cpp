@@ -1,7 +1,7 @@
 #include "support/BattleFixture.h"
 
-#include "Managers/Tolvenhart.h"
 #include "net/AssetLoaders.h"
+#include "shell/Tolvenhart.h"
 
 namespace dw::test {
 

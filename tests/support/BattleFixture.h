@@ -26,7 +26,7 @@
 #include "Storage/SkillBuffs.h"
 #include "Storage/SkillLibrary.h"
 #include "amf/amfConnect.h"
-#include "net/Network.h"
+#include "com/net/Network.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/movie/ClassSpace.h"

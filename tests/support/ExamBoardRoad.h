@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "road/VillageRoad.h"
 #include "shell/GetReward.h"
 #include "shell/Screen.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "Combat/BattleRoll.h"
-#include "shell/PM_PRNG.h"
+#include "com/utils/PM_PRNG.h"
 
 namespace dw::test {
 

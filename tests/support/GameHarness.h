@@ -10,8 +10,8 @@
 
 #include "Storage/Character.h"
 #include "amf/amfConnect.h"
+#include "com/net/Network.h"
 #include "net/AssetLoaders.h"
-#include "net/Network.h"
 #include "platform/display/Stage.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/runtime/Clock.h"

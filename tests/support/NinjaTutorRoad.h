@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "missions/NinjaTutorExam.h"
 #include "road/RoadScript.h"
 #include "shell/main.h"

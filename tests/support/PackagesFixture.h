@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "Managers/Tolvenhart.h"
 #include "platform/display/TextField.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/Tweener.h"
 #include "shell/Confirmation.h"
+#include "shell/Tolvenhart.h"
 #include "support/AccountShopsFixture.h"
 #include "support/Snapshot.h"
 

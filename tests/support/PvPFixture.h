@@ -11,7 +11,7 @@
 
 #include "Managers/AmfManager.h"
 #include "amf/amfConnect.h"
-#include "net/Deployment.h"
+#include "com/net/Deployment.h"
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"

@@ -8,12 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "Storage/Library.h"
 #include "Storage/SkillBuffs.h"
 #include "Storage/SkillLibrary.h"
-#include "net/Network.h"
+#include "com/net/Network.h"
 #include "platform/display/Stage.h"
 #include "platform/movie/Movie.h"
 #include "platform/runtime/Clock.h"
@@ -21,6 +20,7 @@
 #include "platform/store/LocalStore.h"
 #include "shell/AppManager.h"
 #include "shell/Screen.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 #include "support/GameHarness.h"
 

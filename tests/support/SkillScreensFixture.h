@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "Managers/Crypt.h"
-#include "Managers/PreviewManager.h"
 #include "Managers/SkillIconCache.h"
 #include "Storage/GameDataCatalogues.h"
 #include "Storage/data/DataTape.h"
 #include "components/SkillPreviewPane.h"
 #include "platform/zlib/Zlib.h"
 #include "shell/Notices.h"
+#include "shell/PreviewManager.h"
 #include "support/LoginFixture.h"
 
 namespace dw::test {

@@ -5,9 +5,9 @@
 #include <fstream>
 
 #include "Storage/Character.h"
+#include "com/net/Deployment.h"
+#include "com/net/Network.h"
 #include "com/utils/Util.h"
-#include "net/Deployment.h"
-#include "net/Network.h"
 #include "platform/display/Event.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/store/LocalStore.h"

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "account/SplashScreen.h"
-#include "net/Deployment.h"
-#include "net/Network.h"
+#include "com/net/Deployment.h"
+#include "com/net/Network.h"
 #include "platform/display/TextField.h"
 #include "platform/runtime/Runtime.h"
 #include "support/DevServer.h"

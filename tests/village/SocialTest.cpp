@@ -7,7 +7,7 @@
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "amf/amfConnect.h"
-#include "net/Deployment.h"
+#include "com/net/Deployment.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/MovieClip.h"
 #include "platform/movie/Movie.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "Combat/BattleVars.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/AnimationLibrary.h"
 #include "Storage/Library.h"
 #include "com/utils/GF.h"
 #include "platform/display/Timeline.h"
+#include "shell/Tolvenhart.h"
 
 namespace dw {
 

@@ -1,8 +1,8 @@
 #include "Combat/base/PetModelBase.h"
 
 #include "Combat/BattleVars.h"
-#include "Managers/Tolvenhart.h"
 #include "com/utils/GF.h"
+#include "shell/Tolvenhart.h"
 
 namespace dw {
 

@@ -9,12 +9,12 @@
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "com/utils/SkillClip.h"
 #include "platform/core/LiveMarks.h"
 #include "platform/display/Filters.h"
 #include "platform/display/Stage.h"
 #include "platform/tween/DisplayTween.h"
-#include "shell/Log.h"
 
 namespace dw {
 

@@ -3,7 +3,7 @@
 // clock and a random figure; the forms taking a generator draw from the one given (a seeded one makes them exact).
 #include <cstdint>
 
-#include "shell/PM_PRNG.h"
+#include "com/utils/PM_PRNG.h"
 
 namespace dw {
 

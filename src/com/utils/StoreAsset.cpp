@@ -2,8 +2,8 @@
 
 #include <set>
 
+#include "com/net/Network.h"
 #include "com/utils/Util.h"
-#include "net/Network.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 

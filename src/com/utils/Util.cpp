@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Storage/Character.h"
-#include "net/Network.h"
+#include "com/net/Network.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/net/UrlEncode.h"

@@ -4,7 +4,7 @@
 
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "components/SkillPreviewPane.h"
 #include "events/BossEvent.h"
 #include "events/EventMenu.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/CreateFilter.h"
 #include "events/PanelParts.h"
 #include "events/bossmenu/BossEventMenu.h"

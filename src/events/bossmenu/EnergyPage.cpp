@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "events/BossEvent.h"
 #include "shell/main.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "events/PanelParts.h"
 #include "events/bossmenu/BossEventMenu.h"
 #include "shell/main.h"

@@ -4,7 +4,7 @@
 
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "events/BossEvent.h"
 #include "events/PanelParts.h"
 #include "platform/display/TextField.h"

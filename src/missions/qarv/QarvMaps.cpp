@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "Combat/CharacterModel.h"
-#include "Managers/Tolvenhart.h"
 #include "com/utils/MapWalk.h"
 #include "missions/qarv/QarvMission.h"
 #include "platform/display/Event.h"
 #include "platform/log/Log.h"
 #include "platform/movie/Movie.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

@@ -26,11 +26,11 @@
 #include <vector>
 
 #include "Combat/BattleHitListener.h"
+#include "com/utils/EventHandler.h"
 #include "missions/qarv/QarvMissionObject.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Geometry.h"
 #include "platform/value/Value.h"
-#include "shell/EventHandler.h"
 
 namespace platform::movie {
 class Movie;

@@ -5,18 +5,18 @@
 
 #include "Combat/FloatingTexts.h"
 #include "Combat/base/SkillHandlerBase.h"
+#include "Managers/PvPBattleManager.h"
 #include "Storage/SkillLibrary.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/movie/Movie.h"
-#include "pvp/PvPBattleManager.h"
 #include "pvp/battle/AgilityBar.h"
 #include "pvp/battle/Battle.h"
 #include "pvp/battle/CharacterManager.h"
 #include "pvp/battle/CharacterModel.h"
 #include "pvp/battle/PvPSkillHandler.h"
-#include "shell/Log.h"
 #include "shell/main.h"
 
 namespace dw::multiplayer {

@@ -1,8 +1,8 @@
 #include "tasks/core/ColorCheckTask.h"
 
 #include "Storage/Character.h"
-#include "net/Deployment.h"
-#include "net/Network.h"
+#include "com/net/Deployment.h"
+#include "com/net/Network.h"
 #include "platform/log/Log.h"
 #include "tasks/ProgressSink.h"
 #include "tasks/StartupChain.h"

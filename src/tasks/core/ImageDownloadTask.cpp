@@ -5,7 +5,7 @@
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "Storage/EventBanners.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "com/utils/StoreAsset.h"
 #include "com/utils/Util.h"
 #include "net/ShellServices.h"

@@ -1,8 +1,8 @@
 #include "tasks/core/PatchTask.h"
 
 #include "Storage/Character.h"
+#include "com/net/Deployment.h"
 #include "com/utils/Util.h"
-#include "net/Deployment.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/net/UrlEncode.h"

@@ -1,8 +1,8 @@
 #include "tasks/core/UpdateCheckTask.h"
 
+#include "com/net/Deployment.h"
+#include "com/net/Network.h"
 #include "com/utils/HtmlText.h"
-#include "net/Deployment.h"
-#include "net/Network.h"
 #include "platform/log/Log.h"
 #include "tasks/ProgressSink.h"
 

@@ -3,7 +3,7 @@
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "amf/ReconnectNotice.h"
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 #include "platform/log/Log.h"
 #include "tasks/ProgressSink.h"
 

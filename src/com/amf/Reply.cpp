@@ -1,4 +1,4 @@
-#include "amf/Reply.h"
+#include "com/amf/Reply.h"
 
 #include <cmath>
 

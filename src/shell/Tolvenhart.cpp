@@ -1,4 +1,4 @@
-#include "Managers/Tolvenhart.h"
+#include "shell/Tolvenhart.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,9 @@
 #include "Managers/SkillIconCache.h"
 #include "Storage/Character.h"
 #include "Storage/SetBuffs.h"
+#include "com/utils/EventHandler.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "net/AssetLoaders.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
@@ -16,8 +18,6 @@
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
 #include "platform/value/Value.h"
-#include "shell/EventHandler.h"
-#include "shell/Log.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 

@@ -1,4 +1,4 @@
-#include "shell/Log.h"
+#include "com/utils/Log.h"
 
 namespace dw {
 

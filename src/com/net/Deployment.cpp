@@ -1,6 +1,6 @@
-#include "net/Deployment.h"
+#include "com/net/Deployment.h"
 
-#include "net/DeploymentCoop.h"
+#include "com/net/DeploymentCoop.h"
 
 #include <cstdlib>
 #include <fstream>

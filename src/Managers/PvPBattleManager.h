@@ -10,8 +10,8 @@
 // with the battle screen (pvp/PvPBattleStart.cpp), above this tier; the shell only reads getBattle and the handler.
 #include <memory>
 
+#include "Managers/PvPBattleHandler.h"
 #include "platform/display/DisplayObject.h"
-#include "pvp/PvPBattleHandler.h"
 
 namespace dw {
 

@@ -1,18 +1,18 @@
-#include "Managers/PreviewManager.h"
+#include "shell/PreviewManager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "com/utils/GF.h"
+#include "com/utils/Log.h"
 #include "com/utils/SkillClip.h"
 #include "platform/display/Event.h"
 #include "platform/display/Stage.h"
 #include "platform/sound/SoundManager.h"
 #include "platform/tween/DisplayTween.h"
-#include "shell/Log.h"
+#include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {

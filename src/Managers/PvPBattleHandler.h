@@ -22,10 +22,10 @@
 #include <string_view>
 #include <vector>
 
+#include "com/utils/ListenerList.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/net/socketio/SocketIo.h"
 #include "platform/runtime/Runtime.h"
-#include "shell/ListenerList.h"
 
 namespace dw {
 

@@ -8,8 +8,8 @@
 // `tooltipCache` go, and `metaData` becomes an empty record.
 #include <string_view>
 
+#include "com/utils/ListenerList.h"
 #include "platform/display/Event.h"
-#include "shell/ListenerList.h"
 
 namespace platform {
 class SoundManager;

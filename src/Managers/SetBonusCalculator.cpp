@@ -1,4 +1,4 @@
-#include "Combat/SetBonusCalculator.h"
+#include "Managers/SetBonusCalculator.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "net/Network.h"
+#include "com/net/Network.h"
 
 #include <memory>
 

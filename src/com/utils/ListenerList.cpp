@@ -1,4 +1,4 @@
-#include "shell/ListenerList.h"
+#include "com/utils/ListenerList.h"
 
 #include <algorithm>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "Combat/ChanceModifier.h"
+#include "Managers/ChanceModifier.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "shell/EventHandler.h"
+#include "com/utils/EventHandler.h"
 
 #include "platform/display/DisplayObject.h"
 #include "platform/sound/SoundManager.h"

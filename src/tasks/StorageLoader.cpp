@@ -1,4 +1,4 @@
-#include "Storage/StorageLoader.h"
+#include "tasks/StorageLoader.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -12,8 +12,8 @@
 #include "Storage/Character.h"
 #include "Storage/GameDataCatalogues.h"
 #include "Storage/Library.h"
+#include "com/net/Deployment.h"
 #include "net/AssetLoaders.h"
-#include "net/Deployment.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Clock.h"

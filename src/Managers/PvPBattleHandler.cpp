@@ -1,8 +1,8 @@
-#include "pvp/PvPBattleHandler.h"
+#include "Managers/PvPBattleHandler.h"
 
 #include <utility>
 
-#include "Combat/BattleAnimationEvent.h"
+#include "Managers/BattleAnimationEvent.h"
 #include "com/utils/GF.h"
 
 namespace dw {

@@ -1,4 +1,4 @@
-#include "shell/GradientText.h"
+#include "com/utils/GradientText.h"
 
 #include "Storage/Character.h"
 #include "com/utils/HtmlText.h"

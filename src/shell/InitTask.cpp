@@ -1,4 +1,4 @@
-#include "tasks/core/InitTask.h"
+#include "shell/InitTask.h"
 
 #include <cmath>
 #include <exception>
@@ -6,7 +6,6 @@
 #include "Managers/AmfManager.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/StatManager.h"
-#include "Managers/Tolvenhart.h"
 #include "Storage/Character.h"
 #include "com/utils/CreateFilter.h"
 #include "com/utils/Util.h"
@@ -19,6 +18,7 @@
 #include "platform/window/Window.h"
 #include "shell/PanelManager.h"
 #include "shell/Stats.h"
+#include "shell/Tolvenhart.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 #include "tasks/ProgressSink.h"
@@ -26,7 +26,6 @@
 
 namespace dw {
 
-using platform::Log;
 using platform::Value;
 
 std::shared_ptr<InitTask> InitTask::create(main& shell, platform::display::Stage& stage, Services services) {
@@ -48,7 +47,7 @@ void InitTask::start(std::shared_ptr<ProgressSink> splash) {
     initMain();
     initSounds();
   } catch (const std::exception& e) {
-    Log::error(std::string("Init: ") + e.what());
+    platform::Log::error(std::string("Init: ") + e.what());
     error(e.what());
     return;
   }
@@ -72,7 +71,7 @@ void InitTask::applyRenderScale() {
       renderSize(platform::device::screenResolution().width, platform::device::screenResolution().height);
   (void)width;
   (void)height;
-  Log::debug("[RENDER_SCALE] extension unavailable -- staying at native");
+  platform::Log::debug("[RENDER_SCALE] extension unavailable -- staying at native");
 }
 
 void InitTask::applySettings() {
