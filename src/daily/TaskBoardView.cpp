@@ -101,7 +101,9 @@ std::string TaskBoardView::span(double seconds) {
 std::vector<std::string> TaskBoardView::sumSpecs(const std::vector<std::string>& entries) {
   std::vector<std::pair<std::string, double>> sums;
   for (const std::string& entry : entries) {
-    auto [kind, amount] = splitSpec(entry);
+    const auto spec = splitSpec(entry);
+    const auto& kind = spec.first;
+    const auto amount = spec.second;
     auto at = std::find_if(sums.begin(), sums.end(), [&](const auto& s) { return s.first == kind; });
     if (at == sums.end())
       sums.emplace_back(kind, amount);

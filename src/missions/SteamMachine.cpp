@@ -154,9 +154,11 @@ void SteamMachine::wireHooks() {
     { "onBombEffectEnd", &SteamMachine::onBombEffectEnd },
     { "onLoseInit", &SteamMachine::onLoseInit },
   };
-  for (const auto& [name, hook] : hooks)
-    events().addListener(m_panel, name,
+  for (const auto& entry : hooks) {
+    const auto hook = entry.second;
+    events().addListener(m_panel, entry.first,
                          [this, hook](Event& e) { (this->*hook)(dynamic_cast<MovieClip*>(e.targetObject())); });
+  }
   events().addListener(m_panel, "checkWinOrLose", [this](Event&) { checkWinOrLose(); });
   events().addListener(m_panel, "gotoCount", [this](Event&) { gotoCount(); });
 }

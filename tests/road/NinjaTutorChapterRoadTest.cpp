@@ -85,7 +85,9 @@ TEST_F(NinjaTutorChapterRoad, TheBoardOpensTheChapterItsFourBattlesAreFoughtAndT
   EXPECT_TRUE(exam->destroyed());
   readChain();
 
-  for (const auto& [holder, battle] : { std::pair { "enemy_mc0", 1 }, { "enemy_mc1", 2 }, { "enemy_mc2", 3 } }) {
+  for (const auto& entry : { std::pair { "enemy_mc0", 1 }, { "enemy_mc1", 2 }, { "enemy_mc2", 3 } }) {
+    const char* holder = entry.first;
+    const int battle = entry.second;
     SCOPED_TRACE(holder);
     ASSERT_TRUE(until([&] { return figureDrawn(holder); }));
     walkTo(holder);
