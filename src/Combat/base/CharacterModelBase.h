@@ -133,6 +133,8 @@ class CharacterModelBase {
   bool idleAnimationOn() const;
   void goHome();
   std::weak_ptr<bool> token() const { return m_alive; }
+  // Whether destroy() has run: the token is revoked then.
+  bool destroyed() const { return !*m_alive; }
 
  private:
   void runRole(FrameRole role);

@@ -35,7 +35,7 @@ CharacterModel::CharacterModel(std::shared_ptr<platform::display::MovieClip> bod
 }
 
 CharacterModel::~CharacterModel() {
-  if (!m_destroyed) CharacterModel::destroy();
+  if (!destroyed()) CharacterModel::destroy();
 }
 
 void CharacterModel::dress(const CharacterManager& record) {
@@ -73,8 +73,7 @@ void CharacterModel::chargeAnimationFinished() {
 }
 
 void CharacterModel::destroy() {
-  if (m_destroyed) return;
-  m_destroyed = true;
+  if (destroyed()) return;
   onWeaponHit = nullptr;
   onWeaponDone = nullptr;
   onChargeDone = nullptr;

@@ -51,7 +51,6 @@ class CharacterModel : public CharacterModelBase {
 
  private:
   std::vector<std::shared_ptr<OutfitManager>> m_outfits;
-  bool m_destroyed { false };
 };
 
 }  // namespace dw::multiplayer
