@@ -24,12 +24,6 @@ using platform::Value;
 
 class PvPBattleTest : public PvPTest {
  protected:
-  std::shared_ptr<Battle> battle() const { return std::dynamic_pointer_cast<Battle>(lobby->battleUI); }
-  std::string battleText(const std::string& path) const {
-    auto b = battle();
-    auto field = b ? b->part<platform::display::TextField>(path) : nullptr;
-    return field ? field->text() : "<no " + path + ">";
-  }
   // The battle's background is the stage's: the fixture backgrounds hold a child named by their stage.
   bool stageShown(const std::string& stage) const {
     auto b = battle();

@@ -23,7 +23,6 @@ using platform::Value;
 class PvPLiveTest : public PvPTest {
  protected:
   LiveMatches& live() { return *lobby->liveMatches(); }
-  std::shared_ptr<Battle> battle() const { return std::dynamic_pointer_cast<Battle>(lobby->battleUI); }
   std::shared_ptr<BattleResult> shownResult() const {
     auto handler = PvPBattleManager::BATTLE_HANDLER;
     return handler ? std::dynamic_pointer_cast<BattleResult>(handler->result()) : nullptr;

@@ -30,7 +30,6 @@ class PvPResultTest : public PvPTest {
     PvPTest::TearDown();
   }
 
-  std::shared_ptr<Battle> battle() const { return std::dynamic_pointer_cast<Battle>(lobby->battleUI); }
   std::shared_ptr<BattleResult> shownResult() const {
     auto handler = PvPBattleManager::BATTLE_HANDLER;
     return handler ? std::dynamic_pointer_cast<BattleResult>(handler->result()) : nullptr;

@@ -115,12 +115,6 @@ TEST(PvPTurnRecords, ABarWithoutATurnIsRacedByAgility) {
 
 class PvPTurnsTest : public PvPTest {
  protected:
-  std::shared_ptr<Battle> battle() const { return std::dynamic_pointer_cast<Battle>(lobby->battleUI); }
-  std::string battleText(const std::string& path) const {
-    auto b = battle();
-    auto field = b ? b->part<platform::display::TextField>(path) : nullptr;
-    return field ? field->text() : "<no " + path + ">";
-  }
   bool battleShown(const std::string& path) const {
     auto b = battle();
     auto part = b ? b->art()->getChildByPath(path) : nullptr;

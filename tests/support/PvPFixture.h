@@ -18,6 +18,7 @@
 #include "platform/net/amf/ScriptedGateway.h"
 #include "pvp/PvP.h"
 #include "pvp/PvPSocket.h"
+#include "pvp/battle/Battle.h"
 #include "shell/AppManager.h"
 #include "support/CloseNotices.h"
 #include "support/DevServer.h"
@@ -105,6 +106,16 @@ struct BattleEmits : PvPSocket::Replay {
 class PvPTest : public ShellTest {
  protected:
   using Value = platform::Value;
+
+  // The battle screen the lobby opened, and a text of it ("<no PATH>" while there is none).
+  std::shared_ptr<multiplayer::Battle> battle() const {
+    return std::dynamic_pointer_cast<multiplayer::Battle>(lobby->battleUI);
+  }
+  std::string battleText(const std::string& path) const {
+    auto b = battle();
+    auto field = b ? b->part<platform::display::TextField>(path) : nullptr;
+    return field ? field->text() : "<no " + path + ">";
+  }
 
   void SetUp() override {
     // The rooms' bodies, the wardrobe's items and the skill picker's icons come from this build's content.
