@@ -1,7 +1,8 @@
 // Hostile answers for tests, and the answers the server keeps of the calls it was sent.
 //
 // Hostile rules ("DevServer.hostile" with a list of rules; an empty list clears them): each rule names a call
-// (`target`), how many of its calls it spoils (`times`, default 1; 0 for every one) and what the client gets:
+// (`target`), and with `args` (a list) only the calls whose arguments are those, how many of its calls it spoils
+// (`times`, default 1; 0 for every one) and what the client gets:
 //   reply       the rule's `reply` in place of the call's own answer (the call itself is not carried out);
 //   fault       a fault on "/onStatus" whose text is `reply` (default "Hostile fault");
 //   deep        a reply nested `depth` lists deep;
@@ -43,10 +44,13 @@ function setRules(list, ctx) {
   return kept.length;
 }
 
-// The rule that spoils this call, used up by one; null when none does.
-function take(target, ctx) {
+// The rule that spoils this call (of these arguments, for a rule that names them), used up by one; null when none
+// does.
+function take(target, ctx, args) {
   const list = rules(ctx);
-  const i = list.findIndex((r) => r.target === target && r.left > 0);
+  const i = list.findIndex(
+    (r) => r.target === target && r.left > 0 && (r.args === undefined || JSON.stringify(r.args) === JSON.stringify(args)),
+  );
   if (i < 0) return null;
   const rule = list[i];
   rule.left -= 1;
