@@ -120,7 +120,7 @@ TEST_F(KojimaTowerTest, TwoQuickNextPressesEndOnTheFloorShown) {
   // Floor 2's answer is held back until floor 3's has been shown. The rule names floor 2: the two calls go out on
   // two connections, and on a busy machine floor 3's may reach the server first.
   Value floorTwo = rule("KojimaTower.getFloor", "hold");
-  floorTwo["args"] = Value::array({ 2 });
+  floorTwo["args"] = Value::array({ nullptr, nullptr, 2 });
   hostile(Value::array({ floorTwo }));
   press(tower, "btn_next");
   press(tower, "btn_next");
