@@ -11,6 +11,7 @@
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "components/GearSlots.h"
+#include "components/HoverFrames.h"
 #include "components/ItemTooltip.h"
 #include "components/LoadoutKit.h"
 #include "platform/display/ColorTransform.h"
@@ -291,19 +292,9 @@ void UI_Gear::positionFavoriteTab() {
 }
 
 void UI_Gear::wireHover(const std::shared_ptr<MovieClip>& clip) {
-  std::weak_ptr<MovieClip> weak = clip;
-  wire(
-      clip,
-      [weak] {
-        if (auto c = weak.lock(); c && c->currentFrame() != 3) c->gotoAndStop(2);
-      },
-      OVER);
-  wire(
-      clip,
-      [weak] {
-        if (auto c = weak.lock(); c && c->currentFrame() != 3) c->gotoAndStop(1);
-      },
-      OUT);
+  const HoverFrames look = hoverFrames(clip);
+  wire(clip, look.over, OVER);
+  wire(clip, look.out, OUT);
 }
 
 void UI_Gear::initButton() {
@@ -602,19 +593,9 @@ void UI_Gear::drawSlot(const std::string& entry, DisplayObjectPtr icon, const st
         price->setText(std::to_string(record->item_sell_price.toInt()));
       sell->setProperty("metaData", Value { { "item_info", record->toValue() }, { "owned_qty", quantity } });
       wireSlot(sell, [this, record, quantity] { openSellConfirmation(record, quantity); });
-      std::weak_ptr<MovieClip> weak = sell;
-      wireSlot(
-          sell,
-          [weak] {
-            if (auto c = weak.lock(); c && c->currentFrame() != 3) c->gotoAndStop(2);
-          },
-          OVER);
-      wireSlot(
-          sell,
-          [weak] {
-            if (auto c = weak.lock(); c && c->currentFrame() != 3) c->gotoAndStop(1);
-          },
-          OUT);
+      const HoverFrames look = hoverFrames(sell);
+      wireSlot(sell, look.over, OVER);
+      wireSlot(sell, look.out, OUT);
     }
   }
   m_slots[slotIndex] = SlotData { record, prefixOf(id), id, std::nullopt };

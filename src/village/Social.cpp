@@ -14,6 +14,7 @@
 #include "com/utils/DisplayNames.h"
 #include "com/utils/HtmlText.h"
 #include "com/utils/TalentLogoFix.h"
+#include "components/HoverFrames.h"
 #include "components/SkillScreenKit.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Graphics.h"
@@ -191,18 +192,9 @@ Social::Social(main& host, const std::shared_ptr<DisplayObject>& movie)
   for (std::string_view tab : TABS) {
     const std::string button = "btn_" + std::string(tab);
     wire(button, [this, tab] { selectTab(tab); });
-    wire(
-        button,
-        [this, button] {
-          if (clip(part(button))->currentFrame() != 3) showFrame(part(button), 2);
-        },
-        MouseEvent::ROLL_OVER);
-    wire(
-        button,
-        [this, button] {
-          if (clip(part(button))->currentFrame() != 3) showFrame(part(button), 1);
-        },
-        MouseEvent::ROLL_OUT);
+    const HoverFrames look = hoverFrames(part(button));
+    wire(button, look.over, MouseEvent::ROLL_OVER);
+    wire(button, look.out, MouseEvent::ROLL_OUT);
   }
   for (const char* list : { LIST, REQUESTS, RECOMMENDS }) {
     wire(at(list, "btn_prev"), [this] { prevPage(); });

@@ -7,6 +7,7 @@
 #include "com/net/Deployment.h"
 #include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
+#include "components/HoverFrames.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
@@ -145,18 +146,9 @@ UI_Option::UI_Option(main& shell, const Value& argument) : Screen(shell, NAME, P
   for (std::string_view tab : TAB_LIST) {
     const std::string button = "btn_" + std::string(tab);
     wire(button, [this, tab] { selectTab(tab); });
-    wire(
-        button,
-        [this, button] {
-          if (clip(button)->currentFrame() != 3) clip(button)->gotoAndStop(2);
-        },
-        MouseEvent::ROLL_OVER);
-    wire(
-        button,
-        [this, button] {
-          if (clip(button)->currentFrame() != 3) clip(button)->gotoAndStop(1);
-        },
-        MouseEvent::ROLL_OUT);
+    const HoverFrames look = hoverFrames(part(button));
+    wire(button, look.over, MouseEvent::ROLL_OVER);
+    wire(button, look.out, MouseEvent::ROLL_OUT);
   }
   wireToggles();
   wireVolume();
