@@ -399,7 +399,14 @@ void UI_Option::askDownloadAll() {
       });
 }
 
-void UI_Option::changeCharacter() {
+void UI_Option::changeCharacter() { leaveFor("Panels.CharacterSelect"); }
+
+void UI_Option::logout() {
+  m_onBattle = false;  // so that the close also releases the battle
+  leaveFor("Managers.LoginManager");
+}
+
+void UI_Option::leaveFor(std::string_view panel) {
   auto keep = shared_from_this();  // the host lets go of the screen before its close steps
   // The settings are written first: the shell may release the screen while it changes the host.
   writeSettings();
@@ -407,19 +414,7 @@ void UI_Option::changeCharacter() {
   Character::resetBattleInfo(&m);
   m.removeAllChildsFromLoader();
   m.removeAllLoadedPanels();
-  m.loadPanel("Panels.CharacterSelect");
-  closeSteps();
-}
-
-void UI_Option::logout() {
-  auto keep = shared_from_this();
-  m_onBattle = false;  // so that the close also releases the battle
-  writeSettings();
-  main& m = shell();
-  Character::resetBattleInfo(&m);
-  m.removeAllChildsFromLoader();
-  m.removeAllLoadedPanels();
-  m.loadPanel("Managers.LoginManager");
+  m.loadPanel(std::string(panel));
   closeSteps();
 }
 
