@@ -8,6 +8,7 @@
 #include "Storage/Library.h"
 #include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
+#include "com/utils/ItemFolder.h"
 #include "com/utils/Log.h"
 #include "components/SkillScreenKit.h"
 #include "encyclopedia/EncyclopediaBrowser.h"
@@ -110,13 +111,7 @@ std::vector<std::string> Encyclopedia_Items::tabList(int tab, int gender) {
   return all;
 }
 
-std::string Encyclopedia_Items::folderOf(std::string_view id) {
-  const std::string kind = kindOf(id);
-  if (kind == "material") return "materials";
-  if (kind == "essential") return "essentials";
-  if (kind == "item") return "consumables";
-  return "items";
-}
+std::string Encyclopedia_Items::folderOf(std::string_view id) { return std::string(itemFolder(kindOf(id))); }
 
 std::string Encyclopedia_Items::tooltipFor(const std::string& id, const Value& row, bool staff) {
   static const std::pair<std::string_view, std::string_view> LABELS[] = {

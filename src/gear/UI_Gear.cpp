@@ -9,6 +9,7 @@
 #include "Storage/OwnedList.h"
 #include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
+#include "com/utils/ItemFolder.h"
 #include "com/utils/Log.h"
 #include "components/GearSlots.h"
 #include "components/HoverFrames.h"
@@ -143,13 +144,7 @@ std::string UI_Gear::getItemTypeFromId(std::string_view id) {
   return prefix;  // set, back, accessory, hair, material, essential and anything else stay as they are
 }
 
-std::string UI_Gear::getAssetPath(std::string_view id) {
-  const std::string prefix = prefixOf(id);
-  if (prefix == "material") return "materials";
-  if (prefix == "essential") return "essentials";
-  if (prefix == "item") return "consumables";
-  return "items";
-}
+std::string UI_Gear::getAssetPath(std::string_view id) { return std::string(itemFolder(prefixOf(id))); }
 
 std::string UI_Gear::sourceKey(std::string_view name) {
   std::string key(name);

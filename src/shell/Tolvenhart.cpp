@@ -10,6 +10,7 @@
 #include "Storage/SetBuffs.h"
 #include "com/utils/EventHandler.h"
 #include "com/utils/GF.h"
+#include "com/utils/ItemFolder.h"
 #include "com/utils/Log.h"
 #include "net/AssetLoaders.h"
 #include "platform/display/Stage.h"
@@ -59,10 +60,7 @@ bool isCurrency(std::string_view kind) {
 std::string_view folderOf(std::string_view kind) {
   if (kind == "skill" || kind == "sen") return "skills";
   if (kind == "pet") return "pets";
-  if (kind == "material") return "materials";
-  if (kind == "essential") return "essentials";
-  if (kind == "item") return "consumables";
-  return "items";
+  return itemFolder(kind);
 }
 
 std::string coloured(std::string_view colour, const std::string& text) {
