@@ -303,28 +303,17 @@ void SenjutsuProfile::loadSkillTree() {
     auto loadIcon = [&] {
       if (holder) Tolvenhart::loadIconSWF("skills", id, holder, "with_holder");
     };
-    if (learned && learned->level < MAX_LEVEL) {
-      text(slot + ".McSenjutsu_lv.txtSkillLevel", "Lv. " + std::to_string(learned->level) + "/10");
-      if (open) {
-        loadIcon();
-        show(slot + ".btnUpgrade", true);
-        state.upgradable = true;
-      } else if (skill) {
-        skill->gotoAndStop("question_mark");
-      }
-    } else if (learned) {
-      text(slot + ".McSenjutsu_lv.txtSkillLevel", "Lv. " + std::to_string(learned->level) + "/10");
+    text(slot + ".McSenjutsu_lv.txtSkillLevel", "Lv. " + std::to_string(state.level) + "/10");
+    // A skill at the top level only shows; one below it (or not learned) offers its upgrade once its links allow.
+    if (learned && learned->level >= MAX_LEVEL) {
       loadIcon();
       state.full = true;
-    } else {
-      text(slot + ".McSenjutsu_lv.txtSkillLevel", "Lv. 0/10");
-      if (open) {
-        loadIcon();
-        show(slot + ".btnUpgrade", true);
-        state.upgradable = true;
-      } else if (skill) {
-        skill->gotoAndStop("question_mark");
-      }
+    } else if (open) {
+      loadIcon();
+      show(slot + ".btnUpgrade", true);
+      state.upgradable = true;
+    } else if (skill) {
+      skill->gotoAndStop("question_mark");
     }
     Tip& tip = m_treeTips[i];
     if (learned) {
