@@ -10,6 +10,7 @@
 #include "Storage/SetBuffs.h"
 #include "com/utils/EventHandler.h"
 #include "com/utils/GF.h"
+#include "com/utils/IdParts.h"
 #include "com/utils/ItemFolder.h"
 #include "com/utils/Log.h"
 #include "net/AssetLoaders.h"
@@ -29,17 +30,6 @@ using platform::LoaderEvent;
 using platform::LoaderEventKind;
 
 namespace {
-
-std::vector<std::string> splitParts(std::string_view id) {
-  std::vector<std::string> parts(1);
-  for (char c : id) {
-    if (c == '_')
-      parts.emplace_back();
-    else
-      parts.back() += c;
-  }
-  return parts;
-}
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
@@ -156,7 +146,7 @@ void Tolvenhart::loadItemIcon(const Holder& holder, std::string_view rewardId, s
     Log::warning("Tolvenhart", "loadItemIcon", "not an icon id: " + id);
     return;
   }
-  const std::vector<std::string> parts = splitParts(id);
+  const std::vector<std::string> parts = idParts(id);
   const std::string& kind = parts[0];
   const bool skillKind = kind == "skill" || kind == "sen";
 
