@@ -49,11 +49,7 @@ void hover(main& shell, const DisplayObjectPtr& target, bool over, const std::st
   if (!tooltip) return;
   auto tip = ToolTip::getInstance();
   if (!over) return tip->hide();
-  shell.stage()->addChild(tip);
-  tip->setFollowMouse(true);
-  tip->fixedWidth(350);
-  tip->multiLine(true);
-  tip->show(*tooltip);
+  tip->showFollowing(shell.stage().get(), 350, *tooltip);
 }
 
 }  // namespace dw::skillkit

@@ -333,11 +333,7 @@ void Encyclopedia_Items::toolTiponOver(int index) {
   if (cached.empty())
     cached = tooltipFor(m_cellIds[static_cast<size_t>(index)], m_rows[static_cast<size_t>(index)],
                         Character::account_type == 99);
-  if (auto stage = shell().stage()) stage->addChild(m_tooltip);
-  m_tooltip->setFollowMouse(true);
-  m_tooltip->fixedWidth(TOOLTIP_WIDTH);
-  m_tooltip->multiLine(true);
-  m_tooltip->show(cached);
+  m_tooltip->showFollowing(shell().stage().get(), TOOLTIP_WIDTH, cached);
 }
 
 void Encyclopedia_Items::toolTiponOut(int index) {

@@ -651,11 +651,7 @@ void UI_Gear::toolTiponOver(int index) {
   Stage* on = s->stage();
   if (!on) on = shell().stage().get();
   if (!on) return;
-  on->addChild(m_tooltip);
-  m_tooltip->setFollowMouse(true);
-  m_tooltip->fixedWidth(Tolvenhart::ITEM_TOOLTIP_WIDTH);
-  m_tooltip->multiLine(true);
-  m_tooltip->show(*data.tooltip);
+  m_tooltip->showFollowing(on, Tolvenhart::ITEM_TOOLTIP_WIDTH, *data.tooltip);
 }
 
 void UI_Gear::toolTiponOut(int index) {

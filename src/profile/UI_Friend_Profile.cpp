@@ -392,11 +392,7 @@ std::string UI_Friend_Profile::tooltipOf(const DisplayObjectPtr& target) const {
 
 void UI_Friend_Profile::tooltipOnHover(const DisplayObjectPtr& target) {
   auto tip = ToolTip::getInstance();
-  addChild(tip);
-  tip->setFollowMouse(true);
-  tip->fixedWidth(350);
-  tip->multiLine(true);
-  tip->show(tooltipOf(target));
+  tip->showFollowing(this, 350, tooltipOf(target));
 }
 
 void UI_Friend_Profile::tooltipOnOut() { ToolTip::getInstance()->hide(); }

@@ -572,11 +572,7 @@ void BaseShop::toolTiponOver(int n) {
     ++m_tooltipBuilds;
   }
   if (!m_tooltip) return;
-  if (auto stage = shell().stage()) stage->addChild(m_tooltip);
-  m_tooltip->setFollowMouse(true);
-  m_tooltip->fixedWidth(TOOLTIP_WIDTH);
-  m_tooltip->multiLine(true);
-  m_tooltip->show(*state.tooltipCache);
+  m_tooltip->showFollowing(shell().stage().get(), TOOLTIP_WIDTH, *state.tooltipCache);
 }
 
 void BaseShop::toolTiponOut(int n) {

@@ -228,11 +228,7 @@ void AdvancedAcademy::showSkills(int e) {
         clip,
         [this, index, weak] {
           auto tip = ToolTip::getInstance();
-          shell().stage()->addChild(tip);
-          tip->setFollowMouse(true);
-          tip->fixedWidth(350);
-          tip->multiLine(true);
-          tip->show(cardTooltip(index));
+          tip->showFollowing(shell().stage().get(), 350, cardTooltip(index));
         },
         MouseEvent::MOUSE_OVER);
     wire(

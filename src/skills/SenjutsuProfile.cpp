@@ -812,10 +812,6 @@ void SenjutsuProfile::leaveFor(std::function<void(main&)> open) {
 
 void SenjutsuProfile::showTip(const Tip& tip) {
   if (!m_tooltip) return;
-  if (auto stage = shell().stage()) stage->addChild(m_tooltip);
-  m_tooltip->setFollowMouse(true);
-  m_tooltip->fixedWidth(TOOLTIP_WIDTH);
-  m_tooltip->multiLine(true);
   std::string text;
   if (tip.learned) {
     text = "<b>" + tip.name + "</b>\n(Senjutsu Skill)\n\nLevel: " + tip.level +
@@ -824,7 +820,7 @@ void SenjutsuProfile::showTip(const Tip& tip) {
   } else {
     text = "<b>" + tip.name + "</b>\n\n" + tip.description;
   }
-  m_tooltip->show(text);
+  m_tooltip->showFollowing(shell().stage().get(), TOOLTIP_WIDTH, text);
 }
 
 void SenjutsuProfile::hideTip() {
