@@ -220,14 +220,6 @@ Encyclopedia_Items::ContainerPtr Encyclopedia_Items::iconHolder(int index) const
   return c ? container(c->getChildByPath("iconMc.iconHolder")) : nullptr;
 }
 
-std::string Encyclopedia_Items::cellId(int index) const {
-  return index >= 0 && index < PAGE_SIZE ? m_cellIds[static_cast<size_t>(index)] : "";
-}
-
-std::string Encyclopedia_Items::cellStatus(int index) const {
-  return index >= 0 && index < PAGE_SIZE ? m_status[static_cast<size_t>(index)] : "";
-}
-
 int Encyclopedia_Items::pendingIcons() const {
   return static_cast<int>(std::count(m_status.begin(), m_status.end(), std::string(LOADING)));
 }

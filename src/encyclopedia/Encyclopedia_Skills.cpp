@@ -190,14 +190,6 @@ DisplayObjectPtr Encyclopedia_Skills::cellPart(int index, std::string_view path)
   return c ? c->getChildByPath(path) : nullptr;
 }
 
-std::string Encyclopedia_Skills::cellId(int index) const {
-  return index >= 0 && index < PAGE_SIZE ? m_cellIds[static_cast<size_t>(index)] : "";
-}
-
-std::string Encyclopedia_Skills::cellStatus(int index) const {
-  return index >= 0 && index < PAGE_SIZE ? m_status[static_cast<size_t>(index)] : "";
-}
-
 // --- tabs and pages -------------------------------------------------------------------------------------------------
 
 const std::vector<std::string>& Encyclopedia_Skills::fullList(int t) {
