@@ -234,7 +234,7 @@ void PetInventory::showPage(int keepSlot) {
     auto s = slot(i);
     s->gotoAndStop(1);
     s->setVisible(false);
-    const size_t index = static_cast<size_t>(i + (curr_page() - 1) * PAGE_SIZE);
+    const size_t index = static_cast<size_t>(curr_page() - 1) * PAGE_SIZE + static_cast<size_t>(i);
     if (index >= pets.size()) continue;
     const Value& pet = pets[index];
     s->setVisible(true);
@@ -247,7 +247,7 @@ void PetInventory::showPage(int keepSlot) {
 }
 
 void PetInventory::selectSlot(int s, bool clicked) {
-  const size_t index = static_cast<size_t>(s + (curr_page() - 1) * PAGE_SIZE);
+  const size_t index = static_cast<size_t>(curr_page() - 1) * PAGE_SIZE + static_cast<size_t>(s);
   if (s < 0 || s >= PAGE_SIZE || index >= pets.size()) return;
   if (clicked && selectedSlot >= 0 && selectedSlot != s)
     if (auto before = slot(selectedSlot)) before->gotoAndStop(1);
