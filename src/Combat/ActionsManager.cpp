@@ -15,17 +15,13 @@
 #include "Combat/HealthManager.h"
 #include "Combat/SkillHandler.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/tween/Tweener.h"
 #include "shell/Screen.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
 
 namespace {
 

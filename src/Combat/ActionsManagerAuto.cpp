@@ -16,10 +16,9 @@
 #include "Combat/SkillHandler.h"
 #include "Combat/TurnTrace.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

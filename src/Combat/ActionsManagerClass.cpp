@@ -16,6 +16,7 @@
 #include "Combat/SkillHandler.h"
 #include "Storage/Character.h"
 #include "Storage/GearBuffs.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/Log.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
@@ -23,10 +24,8 @@
 
 namespace dw {
 
-using platform::Value;
 using platform::display::KeyboardEvent;
 using platform::display::Stage;
-using platform::display::TextField;
 
 namespace {
 

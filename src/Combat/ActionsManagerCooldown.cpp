@@ -10,13 +10,11 @@
 #include "Combat/Combatant.h"
 #include "Combat/SkillHandler.h"
 #include "Storage/SkillLibrary.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
 
 namespace {
 

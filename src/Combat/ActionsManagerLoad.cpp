@@ -12,6 +12,7 @@
 #include "Storage/Character.h"
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillLibrary.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "com/utils/TalentLogoFix.h"
@@ -21,11 +22,6 @@
 #include "tools/TalentLogoLab.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
 
 namespace {
 

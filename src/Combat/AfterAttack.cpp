@@ -16,12 +16,11 @@
 #include "Managers/OutfitManager.h"
 #include "Storage/SkillBuffs.h"
 #include "Storage/SkillLibrary.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/Log.h"
 #include "platform/value/ValueText.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

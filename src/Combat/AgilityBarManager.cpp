@@ -12,6 +12,7 @@
 #include "Combat/Combatant.h"
 #include "Combat/HealthManager.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/Log.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/tween/DisplayTween.h"
@@ -19,10 +20,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::Sprite;
 
 AgilityBarManager::AgilityBarManager() : m_battle(BattleManager::getBattle()) {}
 

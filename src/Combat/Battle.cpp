@@ -20,6 +20,7 @@
 #include "Combat/HealthManager.h"
 #include "Combat/TurnTrace.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "platform/display/Shape.h"
@@ -30,12 +31,7 @@ namespace dw {
 
 DW_REGISTER_SCREEN(Battle::NAME, Battle);
 
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
 using platform::display::Shape;
-using platform::display::Sprite;
 
 namespace {
 

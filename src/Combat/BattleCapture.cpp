@@ -17,15 +17,12 @@
 #include "Combat/Combatant.h"
 #include "Combat/HealthManager.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/Util.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 
 namespace dw {
-
-using platform::display::DisplayObjectPtr;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 namespace {
 

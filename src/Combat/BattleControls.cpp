@@ -17,17 +17,13 @@
 #include "Combat/EnemyModel.h"
 #include "Combat/HealthManager.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/display/Filters.h"
 #include "platform/display/MovieClip.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::Event;
-using platform::display::MovieClip;
 
 // --- wiring -------------------------------------------------------------------------------------------------------
 

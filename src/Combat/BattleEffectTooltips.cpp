@@ -13,6 +13,7 @@
 #include "Combat/EffectsManager.h"
 #include "Combat/EnemyModel.h"
 #include "Combat/HealthManager.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/Log.h"
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
@@ -21,13 +22,6 @@
 #include "shell/Tolvenhart.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::MouseEvent;
-using platform::display::MovieClip;
 
 namespace {
 

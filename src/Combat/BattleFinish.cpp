@@ -11,6 +11,7 @@
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "amf/amfConnect.h"
+#include "com/utils/DisplayNames.h"
 #include "net/Clan.h"
 #include "net/Crew.h"
 #include "net/ServiceRequest.h"
@@ -18,8 +19,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
 
 void Battle::endBattle(bool won) {
   if (destroyed() || m_ended) return;

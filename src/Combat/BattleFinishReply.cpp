@@ -12,6 +12,7 @@
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "net/ClanData.h"
 #include "platform/display/Event.h"
 #include "platform/log/Log.h"
@@ -21,8 +22,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

@@ -7,13 +7,12 @@
 #include "Combat/BattleVars.h"
 #include "Managers/REVAD.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/crypto/Encoding.h"
 #include "platform/log/Log.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

@@ -22,13 +22,11 @@
 #include "Storage/Library.h"
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillLibrary.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/movie/Movie.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::MovieClip;
 
 namespace {
 

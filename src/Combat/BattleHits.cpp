@@ -16,12 +16,11 @@
 #include "Combat/HealthManager.h"
 #include "Storage/SkillBuffs.h"
 #include "Storage/SkillLibrary.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/Log.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include "Combat/BattleManager.h"
 #include "Combat/Combatant.h"
 #include "Combat/EnemyModel.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/display/Stage.h"
 #include "platform/value/Value.h"
 #include "shell/main.h"
 
 namespace dw {
 
-using platform::display::TextField;
 using platform::display::TextFormat;
 
 namespace {

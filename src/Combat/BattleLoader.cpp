@@ -7,6 +7,7 @@
 #include "Combat/Combatant.h"
 #include "Storage/Character.h"
 #include "Storage/SkillBuffs.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "platform/display/Shape.h"
@@ -16,13 +17,7 @@
 
 namespace dw {
 
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::MovieClip;
 using platform::display::Shape;
-using platform::display::Sprite;
-using platform::display::TextField;
 
 BattleLoader::~BattleLoader() {
   *m_alive = false;

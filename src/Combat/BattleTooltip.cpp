@@ -14,17 +14,13 @@
 #include "Storage/Character.h"
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillLibrary.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/Log.h"
 #include "platform/display/TextField.h"
 #include "shell/ToolTip.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
 
 namespace {
 

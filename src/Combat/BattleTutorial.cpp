@@ -10,16 +10,14 @@
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"
 
 namespace dw {
 
-using platform::display::DisplayObjectContainer;
 using platform::display::Shape;
-using platform::display::Sprite;
-using platform::display::TextField;
 
 namespace {
 
@@ -35,7 +33,6 @@ constexpr std::string_view HINTED[] = { JUTSU, "btnAttack", "btnCharge" };
 constexpr uint32_t FILL = 0x7A0000;
 constexpr double TEXT_WIDTH = 200, MARGIN = 12, ARROW_BASE = 18, ARROW_HEIGHT = 12, GAP = 4;
 
-using platform::display::DisplayObject;
 using platform::display::Rectangle;
 
 enum class Side { Above, Right, Left };

@@ -19,6 +19,7 @@
 #include "Storage/Library.h"
 #include "Storage/OwnedList.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/Log.h"
 #include "components/GearSlots.h"
 #include "components/LoadoutKit.h"
@@ -32,7 +33,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 DW_REGISTER_SCREEN(Battle_UI_Gear::NAME, Battle_UI_Gear);
 

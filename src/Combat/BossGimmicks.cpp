@@ -13,12 +13,11 @@
 #include "Combat/EnemyModel.h"
 #include "Combat/HealthManager.h"
 #include "Storage/EnemyInfo.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/display/TextField.h"
 #include "shell/Notices.h"
 
 namespace dw {
-
-using platform::Value;
 
 const std::array<std::string_view, 17> BossGimmicks::PERCENT_HP_EFFECTS = { "insta_reduce_max_hp",
                                                                             "insta_reduce_curr_hp",

@@ -2,14 +2,11 @@
 
 #include "Combat/EffectTooltipData.h"
 #include "Combat/Effects.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/TextField.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::Sprite;
-using platform::display::TextField;
 
 BuffDebuffDisplay::BuffDebuffDisplay() {
   setMouseEnabled(false);

@@ -9,10 +9,9 @@
 #include "Combat/UnitBattle.h"
 #include "Managers/StatManager.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 
 namespace dw {
-
-using platform::Value;
 
 CharacterManager::CharacterManager(Value record) : CharacterManagerBase(std::move(record)) {}
 

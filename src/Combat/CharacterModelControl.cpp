@@ -7,10 +7,10 @@
 #include "Combat/CharacterModel.h"
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
+#include "com/utils/DisplayNames.h"
 
 namespace dw {
 
-using platform::Value;
 using Group = CharacterActions::Group;
 
 namespace {

@@ -10,13 +10,12 @@
 #include "Combat/Combatant.h"
 #include "Combat/HealthManager.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/Log.h"
 #include "net/Clan.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

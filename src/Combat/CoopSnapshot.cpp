@@ -12,12 +12,11 @@
 #include "Combat/Effects.h"
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/Log.h"
 #include "platform/log/Log.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

@@ -15,14 +15,13 @@
 #include "Storage/Character.h"
 #include "amf/amfConnect.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/Log.h"
 #include "platform/log/Log.h"
 #include "shell/main.h"
 #include "tools/PositionLabLog.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

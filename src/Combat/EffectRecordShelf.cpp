@@ -8,11 +8,10 @@
 #include <utility>
 
 #include "Storage/EffectDefaults.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/core/KeptBlocks.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

@@ -7,10 +7,9 @@
 #include "Combat/Effects.h"
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
+#include "com/utils/DisplayNames.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

@@ -13,13 +13,12 @@
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
 #include "Combat/UnitBattle.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/NumberUtil.h"
 #include "platform/value/ValueText.h"
 #include "tools/PositionLabLog.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

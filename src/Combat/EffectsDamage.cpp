@@ -7,10 +7,10 @@
 #include "Combat/EffectFields.h"
 #include "Combat/EffectsManager.h"
 #include "Combat/UnitBattle.h"
+#include "com/utils/DisplayNames.h"
 
 namespace dw {
 
-using platform::Value;
 using namespace effectfields;
 
 namespace {

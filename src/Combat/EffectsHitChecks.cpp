@@ -9,11 +9,10 @@
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
 #include "Combat/UnitBattle.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/value/ValueText.h"
 
 namespace dw {
-
-using platform::Value;
 
 bool EffectsManager::checkSereneMind() {
   for (const Value& group : getAllCharacterSetEffects()) {

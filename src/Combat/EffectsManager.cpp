@@ -18,11 +18,10 @@
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillLibrary.h"
 #include "Storage/data/Field.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/value/ValueText.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

@@ -8,11 +8,10 @@
 #include "Combat/UnitBattle.h"
 #include "Storage/SkillBuffs.h"
 #include "Storage/SkillLevelTables.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/value/ValueText.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "Combat/HealthManager.h"
 #include "Combat/UnitBattle.h"
 #include "Storage/SkillLevelTables.h"
+#include "com/utils/DisplayNames.h"
 
 namespace dw {
 
-using platform::Value;
 using namespace effectfields;
 
 namespace {

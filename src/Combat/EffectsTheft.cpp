@@ -11,10 +11,10 @@
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
 #include "Combat/SkillHandler.h"
+#include "com/utils/DisplayNames.h"
 
 namespace dw {
 
-using platform::Value;
 using namespace effectfields;
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "com/utils/DisplayNames.h"
 #include "platform/display/Event.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
@@ -12,7 +13,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 namespace {
 

@@ -9,10 +9,9 @@
 #include "Combat/EnemyModel.h"
 #include "Combat/HealthManager.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
 #include "Storage/SkillLevelTables.h"
+#include "com/utils/DisplayNames.h"
 
 namespace dw {
 
-using platform::Value;
 using namespace effectfields;
 
 namespace {

@@ -17,10 +17,9 @@
 #include "Combat/UnitBattle.h"
 #include "Managers/SetBonusCalculator.h"
 #include "Storage/GearBuffs.h"
+#include "com/utils/DisplayNames.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

@@ -8,11 +8,10 @@
 #include "Combat/Combatant.h"
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/value/ValueText.h"
 
 namespace dw {
-
-using platform::Value;
 
 void EffectsManager::getCriticalAndAccuracyWhenHPBelow() {
   auto unit = getCurrentModel();

@@ -11,6 +11,7 @@
 #include "Combat/BattleVars.h"
 #include "Combat/EnemyModel.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "platform/display/Event.h"
@@ -21,11 +22,6 @@
 #include "tools/PositionLabLog.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
 
 namespace {
 

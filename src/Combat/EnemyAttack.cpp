@@ -9,11 +9,10 @@
 #include "Combat/EffectsManager.h"
 #include "Combat/EnemyModel.h"
 #include "Combat/HealthManager.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/display/MovieClip.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

@@ -6,13 +6,11 @@
 #include "Combat/Battle.h"
 #include "Combat/BattleManager.h"
 #include "Combat/EnemyModel.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/Log.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
 
 // --- stage quality ---------------------------------------------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
 #include "Storage/EnemyInfo.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "platform/display/Bitmap.h"
@@ -26,12 +27,7 @@
 
 namespace dw {
 
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
 using platform::display::Shape;
-using platform::display::Sprite;
 
 namespace {
 

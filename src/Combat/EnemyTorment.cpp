@@ -9,10 +9,9 @@
 #include "Combat/BattleVars.h"
 #include "Combat/EnemyModel.h"
 #include "Combat/HealthManager.h"
+#include "com/utils/DisplayNames.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

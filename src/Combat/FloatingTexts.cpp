@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "Combat/Effects.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/core/LiveMarks.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -12,13 +13,6 @@
 #include "platform/tween/Tweener.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "Managers/StatManager.h"
 #include "Storage/Character.h"
 #include "Storage/data/JoinedText.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/EventHandler.h"
 #include "platform/display/Filters.h"
 #include "platform/display/Shape.h"
@@ -22,12 +23,7 @@
 
 namespace dw {
 
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
 using platform::display::Shape;
-using platform::display::TextField;
 
 namespace {
 

@@ -12,11 +12,10 @@
 #include "Combat/UnitBattle.h"
 #include "Managers/ChanceModifier.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "tools/PositionLabLog.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

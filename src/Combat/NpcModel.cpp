@@ -11,6 +11,7 @@
 #include "Combat/EnemyModel.h"
 #include "Combat/HealthManager.h"
 #include "Storage/NpcInfo.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "platform/display/Shape.h"
@@ -19,11 +20,6 @@
 #include "shell/Tolvenhart.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
-using platform::display::Sprite;
 
 namespace {
 

@@ -10,17 +10,12 @@
 #include "Combat/EnemyModel.h"
 #include "Combat/HealthManager.h"
 #include "Storage/PetInfo.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::MovieClip;
-using platform::display::Sprite;
 
 namespace {
 

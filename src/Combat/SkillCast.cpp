@@ -12,18 +12,13 @@
 #include "Combat/SkillHandler.h"
 #include "Combat/TurnTrace.h"
 #include "Managers/OutfitManager.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "shell/main.h"
 
 namespace dw {
 
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::Event;
-using platform::display::MovieClip;
-using platform::display::Sprite;
 using MovieClipPtr = std::shared_ptr<MovieClip>;
 
 namespace {

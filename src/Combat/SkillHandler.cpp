@@ -6,13 +6,11 @@
 #include "Combat/CharacterManager.h"
 #include "Combat/Combatant.h"
 #include "Combat/EffectsManager.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/Log.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::Event;
 
 std::shared_ptr<SkillHandler> SkillHandler::create(MovieClipPtr clip, std::string team, int32_t slot, Value record) {
   // The battle in progress makes what the clip's casts need now, while the action bar loads its skills.

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "Managers/StatRows.h"
+#include "com/utils/DisplayNames.h"
 
 namespace dw {
 
-using platform::Value;
 using statrows::field;
 using statrows::whole;
 

@@ -1,5 +1,6 @@
 #include "Managers/NLHelper.h"
 
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "net/ShellServices.h"
 #include "platform/display/Event.h"
@@ -7,10 +8,6 @@
 #include "platform/display/TextField.h"
 
 namespace dw {
-
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::MouseEvent;
 
 namespace {
 

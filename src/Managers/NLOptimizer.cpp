@@ -2,13 +2,11 @@
 
 #include <string>
 
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/display/MovieClip.h"
 
 namespace dw {
-
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
 
 NLOptimizer::NLOptimizer(platform::Runtime* runtime) : m_runtime(runtime ? runtime : platform::Runtime::current()) {}
 

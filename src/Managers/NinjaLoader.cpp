@@ -1,6 +1,7 @@
 #include "Managers/NinjaLoader.h"
 
 #include "Managers/AssetsLoader.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "com/utils/Util.h"
@@ -11,7 +12,6 @@
 
 namespace dw {
 
-using platform::display::DisplayObjectContainer;
 using platform::movie::ClassSpace;
 using platform::movie::Movie;
 

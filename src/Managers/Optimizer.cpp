@@ -2,14 +2,12 @@
 
 #include <string>
 
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/display/MovieClip.h"
 #include "platform/log/Log.h"
 
 namespace dw {
-
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
 
 namespace {
 

@@ -1,14 +1,13 @@
 #include "Managers/SWFLoader.h"
 
 #include "Managers/NinjaLoader.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "platform/display/TextField.h"
 #include "platform/movie/ClassSpace.h"
 
 namespace dw {
-
-using platform::display::DisplayObjectContainer;
 
 namespace {
 

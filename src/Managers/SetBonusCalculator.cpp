@@ -6,10 +6,9 @@
 #include <utility>
 
 #include "Storage/SetBuffs.h"
+#include "com/utils/DisplayNames.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "Managers/StatManager.h"
 #include "Managers/StatRows.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 
 namespace dw {
 
-using platform::Value;
 using statrows::number;
 
 namespace {

@@ -5,10 +5,10 @@
 #include "Managers/StatManager.h"
 #include "Managers/StatRows.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 
 namespace dw {
 
-using platform::Value;
 using statrows::field;
 using statrows::has;
 using statrows::number;

@@ -2,10 +2,9 @@
 
 #include "Managers/StatManager.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

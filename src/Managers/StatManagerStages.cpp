@@ -7,10 +7,10 @@
 
 #include "Managers/StatManager.h"
 #include "Managers/StatRows.h"
+#include "com/utils/DisplayNames.h"
 
 namespace dw {
 
-using platform::Value;
 using statrows::field;
 using statrows::has;
 using statrows::number;

@@ -1,10 +1,9 @@
 #include "Storage/BlacksmithData.h"
+#include "com/utils/DisplayNames.h"
 
 #include <array>
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "Storage/Library.h"
 #include "Storage/OwnedList.h"
 #include "Storage/SkillLibrary.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/runtime/Runtime.h"
 
 namespace dw {
 
 using platform::getString;
-using platform::Value;
 
 namespace {
 

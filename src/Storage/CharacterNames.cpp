@@ -2,6 +2,7 @@
 #include <map>
 
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GradientText.h"
 #include "com/utils/HtmlText.h"
 #include "platform/display/TextField.h"
@@ -12,7 +13,6 @@ namespace {
 
 using platform::display::FilterList;
 using platform::display::GlowFilter;
-using platform::display::TextField;
 
 // Each field's own filters, taken the first time it is coloured, so that colouring never stacks glows. The keys are
 // held weakly: an entry never keeps its field alive, and entries of fields that are gone are dropped.

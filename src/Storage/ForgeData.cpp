@@ -6,10 +6,9 @@
 #include "Storage/ForgeTable.h"
 #include "Storage/Library.h"
 #include "Storage/SkillLibrary.h"
+#include "com/utils/DisplayNames.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

@@ -1,10 +1,9 @@
 #include "Storage/ForgeDataClan.h"
 
 #include "Storage/ForgeTable.h"
+#include "com/utils/DisplayNames.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

@@ -4,10 +4,9 @@
 #include <climits>
 
 #include "Storage/ForgeTable.h"
+#include "com/utils/DisplayNames.h"
 
 namespace dw {
-
-using platform::Value;
 
 void ForgeDataHunting::constructData(const Value& rows) {
   ForgeTable& t = ForgeTable::of<ForgeDataHunting>();

@@ -1,8 +1,7 @@
 #include "Storage/ForgeTable.h"
+#include "com/utils/DisplayNames.h"
 
 namespace dw {
-
-using platform::Value;
 
 void ForgeTable::clear() {
   m_records.clear();

@@ -7,6 +7,7 @@
 #include "Managers/LoginManagerShell.h"
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "platform/display/MovieClip.h"
@@ -17,7 +18,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 DW_REGISTER_SCREEN(CharacterCreate::NAME, CharacterCreate);
 

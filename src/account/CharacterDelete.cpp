@@ -3,13 +3,11 @@
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(CharacterDelete::NAME, CharacterDelete);
 

@@ -9,6 +9,7 @@
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/GradientText.h"
 #include "com/utils/Log.h"
@@ -19,7 +20,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 DW_REGISTER_SCREEN(CharacterSelect::NAME, CharacterSelect);
 

@@ -8,12 +8,11 @@
 #include "Storage/EventBanners.h"
 #include "account/CharacterSelect.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/log/Log.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

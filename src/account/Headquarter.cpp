@@ -9,6 +9,7 @@
 #include "amf/amfConnect.h"
 #include "com/amf/Reply.h"
 #include "com/net/Deployment.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/Event.h"
@@ -17,13 +18,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::Event;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_FEATURE(Headquarter::NAME, Headquarter);
 

@@ -9,6 +9,7 @@
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
 #include "com/net/Deployment.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/log/Log.h"
@@ -20,7 +21,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 DW_REGISTER_SCREEN(LoginManager::NAME, LoginManager);
 

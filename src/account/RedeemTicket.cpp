@@ -2,6 +2,7 @@
 
 #include "Storage/Character.h"
 #include "Storage/PetInfo.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "components/PrizeSlot.h"
 #include "platform/display/MovieClip.h"
@@ -11,12 +12,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "Storage/CharacterFields.h"
 #include "amf/ReplyBalance.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/TalentLogoFix.h"
 #include "platform/display/MovieClip.h"
@@ -16,13 +17,6 @@
 #include "tools/TalentLogoLab.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_FEATURE(ResetSkill::NAME, ResetSkill);
 DW_REGISTER_SCREEN(ResetTalent::NAME, ResetTalent);

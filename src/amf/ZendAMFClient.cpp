@@ -3,13 +3,12 @@
 #include <random>
 
 #include "com/net/Deployment.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/crypto/Aes.h"
 #include "platform/crypto/Encoding.h"
 #include "platform/net/amf/AmfValue.h"
 
 namespace dw {
-
-using platform::Value;
 
 ZendAMFClient& ZendAMFClient::getInstance() {
   static ZendAMFClient instance;

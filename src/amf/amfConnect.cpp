@@ -8,6 +8,7 @@
 #include "com/amf/Reply.h"
 #include "com/net/Deployment.h"
 #include "com/net/Network.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "net/HttpCache.h"
 #include "net/ShellServices.h"
@@ -19,7 +20,6 @@ namespace dw {
 namespace {
 
 using platform::Log;
-using platform::Value;
 namespace amf = platform::amf;
 namespace display = platform::display;
 

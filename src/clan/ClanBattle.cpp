@@ -8,6 +8,7 @@
 #include "clan/ClanBattleMode.h"
 #include "clan/ClanStamina.h"
 #include "clan/ClanVillage.h"
+#include "com/utils/DisplayNames.h"
 #include "net/Clan.h"
 #include "platform/display/Filters.h"
 #include "platform/display/MovieClip.h"
@@ -19,12 +20,7 @@
 
 namespace dw {
 
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::Event;
-using platform::display::MovieClip;
 using platform::display::Shape;
-using platform::display::TextField;
 
 namespace {
 

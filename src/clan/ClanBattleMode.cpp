@@ -12,6 +12,7 @@
 #include "clan/ClanRecruitManual.h"
 #include "clan/ClanVillage.h"
 #include "com/net/Network.h"
+#include "com/utils/DisplayNames.h"
 #include "net/Clan.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
@@ -19,9 +20,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::TextField;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "clan/ClanBattle.h"
 #include "clan/ClanBattleMode.h"
 #include "clan/ClanVillage.h"
+#include "com/utils/DisplayNames.h"
 #include "net/Clan.h"
 #include "platform/display/TextField.h"
 #include "platform/loader/AssetLoader.h"
@@ -14,9 +15,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::TextField;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "clan/ClanCreate.h"
 
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "net/Clan.h"
 #include "platform/display/TextField.h"
 #include "shell/Confirmation.h"
@@ -8,10 +9,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(ClanCreate::NAME, ClanCreate);
 

@@ -6,14 +6,12 @@
 
 #include "Storage/Character.h"
 #include "clan/ClanHall.h"
+#include "com/utils/DisplayNames.h"
 #include "net/Clan.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::TextField;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "clan/ClanMemberRequest.h"
 #include "clan/ClanUpgrade.h"
 #include "clan/ClanVillage.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/HistoryText.h"
 #include "com/utils/HtmlText.h"
 #include "components/LinkMenu.h"
@@ -23,11 +24,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 namespace {
 

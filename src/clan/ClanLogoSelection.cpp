@@ -7,6 +7,7 @@
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
 #include "clan/ClanHall.h"
+#include "com/utils/DisplayNames.h"
 #include "net/Clan.h"
 #include "platform/display/Filters.h"
 #include "platform/display/Shape.h"
@@ -19,13 +20,8 @@
 
 namespace dw {
 
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
 using platform::display::Rectangle;
 using platform::display::Shape;
-using platform::display::Sprite;
-using platform::display::TextField;
 
 namespace {
 

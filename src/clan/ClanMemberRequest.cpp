@@ -6,6 +6,7 @@
 #include "Storage/Character.h"
 #include "clan/ClanHall.h"
 #include "clan/ClanVillage.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "net/Clan.h"
 #include "platform/display/MovieClip.h"
@@ -15,12 +16,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 namespace {
 

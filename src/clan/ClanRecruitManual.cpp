@@ -6,6 +6,7 @@
 #include "clan/ClanBattleMode.h"
 #include "clan/ClanTable.h"
 #include "clan/ClanVillage.h"
+#include "com/utils/DisplayNames.h"
 #include "net/Clan.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -14,10 +15,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 namespace {
 

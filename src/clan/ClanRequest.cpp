@@ -1,16 +1,12 @@
 #include "clan/ClanRequest.h"
 
+#include "com/utils/DisplayNames.h"
 #include "net/Clan.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(ClanRequest::NAME, ClanRequest);
 

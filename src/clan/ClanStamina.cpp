@@ -2,6 +2,7 @@
 
 #include "Storage/Character.h"
 #include "clan/ClanVillage.h"
+#include "com/utils/DisplayNames.h"
 #include "net/Clan.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -10,10 +11,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 namespace {
 

@@ -2,16 +2,13 @@
 
 #include "Storage/Character.h"
 #include "clan/ClanVillage.h"
+#include "com/utils/DisplayNames.h"
 #include "net/Clan.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "clan/ClanHall.h"
 #include "clan/ClanStamina.h"
 #include "clan/ClanUpgrade.h"
+#include "com/utils/DisplayNames.h"
 #include "components/WorldChat.h"
 #include "net/Clan.h"
 #include "platform/display/MovieClip.h"
@@ -18,11 +19,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(ClanVillage::NAME, ClanVillage);
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "clan/ShadowWarBoardView.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/Log.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
@@ -20,10 +21,6 @@ namespace dw {
 
 using platform::display::Bitmap;
 using platform::display::BitmapData;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::Sprite;
-using platform::display::TextField;
 
 namespace {
 

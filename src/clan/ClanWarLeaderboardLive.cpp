@@ -4,15 +4,13 @@
 
 #include "clan/ClanWarLeaderboard.h"
 #include "com/net/Deployment.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/HtmlText.h"
 #include "platform/log/Log.h"
 #include "platform/net/socketio/SocketIo.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::TextField;
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "clan/ClanWarLeaderboard.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/HtmlText.h"
 #include "platform/display/Event.h"
 #include "platform/display/Filters.h"
@@ -11,10 +12,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::TextField;
 
 namespace {
 

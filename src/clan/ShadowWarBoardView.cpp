@@ -7,6 +7,7 @@
 #include "Storage/Character.h"
 #include "clan/ClanWarLeaderboard.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
@@ -22,15 +23,9 @@
 
 namespace dw {
 
-using platform::Value;
 using platform::display::Bitmap;
 using platform::display::BitmapData;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
 using platform::display::Shape;
-using platform::display::Sprite;
-using platform::display::TextField;
 
 namespace {
 

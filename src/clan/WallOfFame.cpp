@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "clan/ClanWarLeaderboard.h"
+#include "com/utils/DisplayNames.h"
 #include "net/Clan.h"
 #include "net/ContentAddress.h"
 #include "platform/display/MovieClip.h"
@@ -14,11 +15,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(WallOfFame::NAME, WallOfFame);
 

@@ -3,6 +3,7 @@
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "net/Clan.h"
 #include "net/ClanData.h"
 #include "net/Crew.h"
@@ -13,8 +14,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

@@ -1,13 +1,11 @@
 #include "components/PodiumHead.h"
 
 #include "Managers/OutfitManager.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/value/Value.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
 
 namespace {
 

@@ -2,12 +2,10 @@
 
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
 
 DW_REGISTER_SCREEN(PreviewItem::NAME, PreviewItem);
 

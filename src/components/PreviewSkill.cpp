@@ -4,6 +4,7 @@
 
 #include "Managers/AssetsLoader.h"
 #include "Storage/SkillLibrary.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "com/utils/SkillClip.h"
@@ -13,12 +14,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
-using platform::display::Sprite;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(PreviewSkill::NAME, PreviewSkill);
 

@@ -4,6 +4,7 @@
 
 #include "Storage/Character.h"
 #include "Storage/OwnedList.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/EventHandler.h"
 #include "com/utils/GF.h"
 #include "platform/display/Event.h"
@@ -12,11 +13,6 @@
 #include "shell/main.h"
 
 namespace dw::prize {
-
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::TextField;
 
 std::string gendered(std::string_view id) { return OwnedList::withGender(id, Character::character_gender); }
 

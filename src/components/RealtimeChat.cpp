@@ -2,6 +2,7 @@
 
 #include "Storage/Character.h"
 #include "com/net/Deployment.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/HtmlText.h"
 #include "com/utils/Log.h"
 #include "platform/browser/Browser.h"
@@ -15,7 +16,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/display/TextField.h"
 #include "platform/gesture/PanGesture.h"
@@ -13,10 +14,6 @@
 namespace dw {
 
 using platform::ScrollPane;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::Sprite;
-using platform::display::TextField;
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Managers/SkillIconCache.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/movie/ClassSpace.h"
 #include "platform/movie/Movie.h"
@@ -12,8 +13,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::display::DisplayObjectPtr;
 
 SkillIconQueue::SkillIconQueue(main& shell, int connections, std::string name, Done done)
     : m_done(std::move(done)),

@@ -5,6 +5,7 @@
 #include "Storage/Character.h"
 #include "Storage/SkillLibrary.h"
 #include "com/utils/CreateFilter.h"
+#include "com/utils/DisplayNames.h"
 #include "components/SkillScreenKit.h"
 #include "platform/display/TextField.h"
 #include "shell/Tolvenhart.h"
@@ -13,7 +14,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 namespace {
 

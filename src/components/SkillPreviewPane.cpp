@@ -5,6 +5,7 @@
 
 #include "Managers/OutfitManager.h"
 #include "Storage/SkillLibrary.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/EventHandler.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
@@ -15,7 +16,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 SkillPreviewPane::SkillPreviewPane(main& shell, EventHandler& events, std::shared_ptr<DisplayObjectContainer> pane,
                                    std::string_view closeButton, std::string_view replayButton, bool ownQueue)

@@ -1,5 +1,6 @@
 #include "components/SkillScreenKit.h"
 
+#include "com/utils/DisplayNames.h"
 #include "com/utils/EventHandler.h"
 #include "platform/display/Event.h"
 #include "shell/Tolvenhart.h"
@@ -7,8 +8,6 @@
 #include "shell/main.h"
 
 namespace dw::skillkit {
-
-using platform::display::DisplayObjectPtr;
 
 void fillDetail(const DisplayObjectPtr& card, const std::string& id) {
   card->setVisible(true);

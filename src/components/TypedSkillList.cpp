@@ -1,11 +1,9 @@
 #include "components/TypedSkillList.h"
 
+#include "com/utils/DisplayNames.h"
 #include "components/SkillScreenKit.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::MovieClip;
 
 namespace {
 constexpr std::string_view CELL_TEXTS[] = { "txt_name", "txt_dmg", "txt_cp", "txt_cd" };

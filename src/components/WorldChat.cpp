@@ -1,11 +1,10 @@
 #include "components/WorldChat.h"
 
 #include "com/net/Deployment.h"
+#include "com/utils/DisplayNames.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
 
 DW_REGISTER_SCREEN(WorldChat::NAME, WorldChat);
 DW_REGISTER_PARTS(WorldChat::NAME, RealtimeChat::parts());

@@ -1,5 +1,6 @@
 #include "coop/CoopCreateRoomArt.h"
 
+#include "com/utils/DisplayNames.h"
 #include "platform/crypto/Encoding.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Event.h"
@@ -11,8 +12,6 @@ namespace dw {
 
 using platform::display::Bitmap;
 using platform::display::BitmapData;
-using platform::display::DisplayObjectContainer;
-using platform::display::Sprite;
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "com/utils/DisplayNames.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
@@ -17,24 +18,15 @@
 
 namespace dw {
 
-using platform::Value;
 using platform::display::Bitmap;
 using platform::display::BitmapData;
 using platform::display::ColorMatrixFilter;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
 using platform::display::DropShadowFilter;
-using platform::display::Event;
 using platform::display::GlowFilter;
 using platform::display::Graphics;
 using platform::display::Matrix;
-using platform::display::MouseEvent;
-using platform::display::MovieClip;
 using platform::display::Rectangle;
 using platform::display::Shape;
-using platform::display::Sprite;
-using platform::display::TextField;
 using platform::display::TextFormat;
 using CredentialStore = platform::store::CredentialStore;
 using LocalStore = platform::store::LocalStore;

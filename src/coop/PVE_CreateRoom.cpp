@@ -8,6 +8,7 @@
 #include "Managers/AssetsLoader.h"
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "coop/CoopCreateRoomArt.h"
 #include "coop/PVE_RoomInfo.h"
@@ -22,13 +23,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::Event;
-using platform::display::MovieClip;
 
 DW_REGISTER_SCREEN(PVE_CreateRoom::NAME, PVE_CreateRoom);
 

@@ -5,6 +5,7 @@
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/HtmlText.h"
 #include "coop/PVE_RoomList.h"
 #include "coop/PveNetwork.h"
@@ -13,11 +14,7 @@
 
 namespace dw {
 
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::Event;
 using platform::display::KeyboardEvent;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(PVE_Menu::NAME, PVE_Menu);
 

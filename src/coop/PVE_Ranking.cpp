@@ -5,6 +5,7 @@
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/PartsTable.h"
@@ -12,11 +13,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(PVE_Ranking::NAME, PVE_Ranking);
 DW_REGISTER_SCREEN(PVE_Rewards::NAME, PVE_Rewards);

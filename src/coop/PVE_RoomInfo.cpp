@@ -7,6 +7,7 @@
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "coop/CoopCreateRoomArt.h"
 #include "coop/PveLayoutMode.h"
 #include "coop/PveNetwork.h"
@@ -19,15 +20,7 @@
 
 namespace dw {
 
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::Event;
 using platform::display::KeyboardEvent;
-using platform::display::MovieClip;
-using platform::display::Sprite;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(PVE_RoomInfo::NAME, PVE_RoomInfo);
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "coop/PveNetwork.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/MovieClip.h"
@@ -14,13 +15,7 @@
 
 namespace dw {
 
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::MouseEvent;
-using platform::display::MovieClip;
 using platform::display::Shape;
-using platform::display::Sprite;
-using platform::display::TextField;
 using platform::display::TextFormat;
 
 DW_REGISTER_SCREEN(PVE_RoomList::NAME, PVE_RoomList);

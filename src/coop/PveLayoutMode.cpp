@@ -2,17 +2,13 @@
 
 #include "Storage/Character.h"
 #include "com/utils/DecimalText.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/EventHandler.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
 
 namespace dw {
-
-using platform::display::Event;
-using platform::display::MouseEvent;
-using platform::display::Sprite;
-using platform::display::TextField;
 
 bool PveLayoutMode::available() { return Character::DEBUG_TOOLS && Character::account_type == STAFF_ACCOUNT; }
 

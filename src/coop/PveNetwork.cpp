@@ -10,14 +10,13 @@
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
 #include "com/net/DeploymentCoop.h"
+#include "com/utils/DisplayNames.h"
 #include "coop/PVE_Menu.h"
 #include "coop/PveNetworkMessage.h"
 #include "platform/log/Log.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

@@ -2,13 +2,12 @@
 
 #include <cstdint>
 
+#include "com/utils/DisplayNames.h"
 #include "platform/value/JsonBudget.h"
 
 namespace dw {
 
 namespace {
-
-using platform::Value;
 
 Value refuse(std::string* refusal, std::string reason) {
   if (refusal) *refusal = std::move(reason);

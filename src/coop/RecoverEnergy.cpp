@@ -4,16 +4,13 @@
 
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "coop/PVE_Menu.h"
 #include "platform/display/TextField.h"
 #include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(RecoverEnergy::NAME, RecoverEnergy);
 

@@ -5,6 +5,7 @@
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "clan/ClanVillage.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "crew/CrewBattleParts.h"
 #include "crew/CrewVillage.h"
@@ -21,14 +22,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::MouseEvent;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "crew/CrewBattle.h"
 #include "crew/CrewBattleParts.h"
 #include "crew/CrewWarData.h"
@@ -16,12 +17,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The crew war screen's read-only views: a castle's reward, the reward lists of both phases, last season's rewards
 // with the castles' final owners, and the minigame popup.
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "crew/CrewBattle.h"
 #include "crew/CrewBattleParts.h"
@@ -11,11 +12,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/NumberUtil.h"
 #include "crew/CrewBattle.h"
 #include "crew/CrewBattleParts.h"
@@ -21,12 +22,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "clan/ClanTable.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "crew/CrewRewardPages.h"
 #include "net/Crew.h"
@@ -20,12 +21,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_FEATURE(CrewCreate::NAME, CrewCreate);
 

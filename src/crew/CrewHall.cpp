@@ -5,6 +5,7 @@
 
 #include "Storage/Character.h"
 #include "clan/ClanDonation.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/HistoryText.h"
 #include "com/utils/HtmlText.h"
@@ -21,12 +22,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Util.h"
 #include "net/Crew.h"
@@ -10,10 +11,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "crew/CrewVillage.h"
 #include "net/Crew.h"
 #include "platform/display/DisplayObject.h"
@@ -14,7 +15,6 @@ namespace dw {
 
 namespace {
 
-using platform::Value;
 // The popup's bar is drawn longer than the status panel's.
 constexpr double POPUP_BAR_SCALE = 1.63;
 

@@ -7,6 +7,7 @@
 #include "Storage/GameData.h"
 #include "clan/ClanVillage.h"
 #include "com/net/Deployment.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "crew/CrewRewardPages.h"
 #include "crew/CrewStamina.h"
@@ -23,13 +24,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_FEATURE(CrewVillage::NAME, CrewVillage);
 

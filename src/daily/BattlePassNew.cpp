@@ -6,6 +6,7 @@
 #include "Storage/Character.h"
 #include "amf/ReplyBalance.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
@@ -16,14 +17,7 @@
 
 namespace dw {
 
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::MovieClip;
 using platform::display::Shape;
-using platform::display::Sprite;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(BattlePassNew::NAME, BattlePassNew);
 

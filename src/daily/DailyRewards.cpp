@@ -5,16 +5,13 @@
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(DailyRewards::NAME, DailyRewards);
 

@@ -3,14 +3,12 @@
 #include "Storage/Character.h"
 #include "amf/ReplyBalance.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/display/MovieClip.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::MovieClip;
 
 DW_REGISTER_SCREEN(DailyRoulette::NAME, DailyRoulette);
 

@@ -7,6 +7,7 @@
 #include "Storage/Character.h"
 #include "amf/amfConnect.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "daily/TaskBoardView.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Event.h"
@@ -21,17 +22,10 @@
 
 namespace dw {
 
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::Event;
 using platform::display::KeyboardEvent;
 using platform::display::Matrix;
-using platform::display::MovieClip;
 using platform::display::Rectangle;
 using platform::display::Shape;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(DailyTask::NAME, DailyTask);
 

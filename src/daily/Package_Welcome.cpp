@@ -4,13 +4,11 @@
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
 
 DW_REGISTER_SCREEN(Package_Welcome::NAME, Package_Welcome);
 

@@ -6,6 +6,7 @@
 #include "Storage/Character.h"
 #include "amf/amfConnect.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "components/LinkMenu.h"
 #include "daily/TaskBoardView.h"
 #include "platform/display/Bitmap.h"
@@ -18,18 +19,10 @@
 
 namespace dw {
 
-using platform::Value;
 using platform::display::Bitmap;
 using platform::display::ColorMatrixFilter;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::Event;
 using platform::display::GlowFilter;
-using platform::display::MouseEvent;
 using platform::display::Shape;
-using platform::display::Sprite;
-using platform::display::TextField;
 
 namespace {
 

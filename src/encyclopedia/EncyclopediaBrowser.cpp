@@ -6,6 +6,7 @@
 
 #include "Managers/AssetsLoader.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "components/SkillScreenKit.h"
@@ -22,7 +23,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 using skillkit::lower;
 
 namespace ency {

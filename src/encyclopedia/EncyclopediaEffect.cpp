@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Storage/GameData.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "components/SkillScreenKit.h"
 #include "platform/display/Event.h"
@@ -14,7 +15,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 using skillkit::lower;
 
 DW_REGISTER_FEATURE(EncyclopediaEffect::NAME, EncyclopediaEffect);

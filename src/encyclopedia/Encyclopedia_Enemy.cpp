@@ -8,6 +8,7 @@
 #include "Storage/Character.h"
 #include "Storage/EnemyInfo.h"
 #include "Storage/GameData.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/display/TextField.h"
 #include "shell/Tolvenhart.h"
@@ -16,7 +17,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 DW_REGISTER_SCREEN(Encyclopedia_Enemy::NAME, Encyclopedia_Enemy);
 

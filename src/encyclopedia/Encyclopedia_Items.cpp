@@ -6,6 +6,7 @@
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
 #include "Storage/Library.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "components/SkillScreenKit.h"
@@ -21,7 +22,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 using skillkit::lower;
 
 DW_REGISTER_SCREEN(Encyclopedia_Items::NAME, Encyclopedia_Items);

@@ -2,6 +2,7 @@
 
 #include "Storage/GameData.h"
 #include "Storage/PetInfo.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
@@ -12,7 +13,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 DW_REGISTER_SCREEN(Encyclopedia_Pets::NAME, Encyclopedia_Pets);
 

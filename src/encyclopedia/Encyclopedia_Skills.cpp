@@ -7,6 +7,7 @@
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
 #include "Storage/SkillLibrary.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "components/PreviewSkill.h"
 #include "components/SkillScreenKit.h"
@@ -25,7 +26,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 using skillkit::lower;
 
 DW_REGISTER_SCREEN(Encyclopedia_Skills::NAME, Encyclopedia_Skills);

@@ -1,13 +1,12 @@
 #include "encyclopedia/SearchBox.h"
 
+#include "com/utils/DisplayNames.h"
 #include "components/Pager.h"
 #include "components/SkillScreenKit.h"
 #include "platform/display/TextField.h"
 #include "shell/ScreenView.h"
 
 namespace dw {
-
-using platform::display::TextField;
 
 SearchBox::SearchBox(Pager& pager) : m_pager(pager) {}
 

@@ -5,16 +5,13 @@
 
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "events/BossEvent.h"
 #include "platform/display/Event.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::Event;
 
 namespace anniv4th {
 

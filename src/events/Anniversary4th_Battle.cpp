@@ -6,6 +6,7 @@
 #include "Managers/SWFLoader.h"
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "events/AnniversaryParts.h"
 #include "events/PanelParts.h"
@@ -15,11 +16,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(Anniversary4th_Battle::NAME, Anniversary4th_Battle);
 DW_REGISTER_SCREEN(Anniversary4th_GlobalBattle::NAME, Anniversary4th_GlobalBattle);

@@ -5,6 +5,7 @@
 
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "events/Anniversary4th_GachaLists.h"
 #include "events/BossEvent.h"
 #include "platform/display/Event.h"
@@ -13,13 +14,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(Anniversary4th_Gacha::NAME, Anniversary4th_Gacha);
 

@@ -1,14 +1,11 @@
 #include "events/Anniversary4th_GachaLists.h"
 
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw::anniversary4th {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "events/Anniversary4th_GachaLists.h"
 #include "events/BossEvent.h"
 #include "events/PanelParts.h"
@@ -13,10 +14,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
 
 DW_REGISTER_SCREEN(Anniversary4th_IceCream::NAME, Anniversary4th_IceCream);
 

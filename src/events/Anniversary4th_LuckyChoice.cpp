@@ -6,6 +6,7 @@
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "events/Anniversary4th_GachaLists.h"
 #include "events/BossEvent.h"
 #include "platform/display/Event.h"
@@ -16,12 +17,6 @@
 namespace dw {
 
 using anniversary4th::idText;
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(Anniversary4th_LuckyChoice::NAME, Anniversary4th_LuckyChoice);
 

@@ -1,11 +1,10 @@
 #include "events/Anniversary4th_Menu.h"
 
+#include "com/utils/DisplayNames.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
 
 DW_REGISTER_SCREEN(Anniversary4th_Menu::NAME, Anniversary4th_Menu);
 

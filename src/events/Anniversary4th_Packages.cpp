@@ -7,6 +7,7 @@
 #include "Storage/Character.h"
 #include "Storage/SkillLibrary.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "events/AnniversaryParts.h"
 #include "events/PanelParts.h"
 #include "platform/display/TextField.h"
@@ -14,10 +15,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(Anniversary4th_Package1::NAME, Anniversary4th_Package1);
 DW_REGISTER_SCREEN(Anniversary4th_Package2::NAME, Anniversary4th_Package2);

@@ -6,6 +6,7 @@
 #include "Managers/SWFLoader.h"
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "events/AnniversaryParts.h"
 #include "events/PanelParts.h"
@@ -17,14 +18,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::Event;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(Anniversary4th_Pet::NAME, Anniversary4th_Pet);
 DW_REGISTER_SCREEN(Anniversary4th_Pets::NAME, Anniversary4th_Pets);

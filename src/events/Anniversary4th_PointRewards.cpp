@@ -2,6 +2,7 @@
 
 #include "Managers/SWFLoader.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "events/AnniversaryParts.h"
 #include "platform/display/TextField.h"
 #include "shell/PartsTable.h"
@@ -9,10 +10,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(Anniversary4th_PointRewards::NAME, Anniversary4th_PointRewards);
 

@@ -6,6 +6,7 @@
 #include "Managers/OutfitManager.h"
 #include "Managers/SWFLoader.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "events/AnniversaryParts.h"
 #include "events/PanelParts.h"
 #include "platform/display/MovieClip.h"
@@ -14,11 +15,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(Anniversary4th_Ranking::NAME, Anniversary4th_Ranking);
 DW_REGISTER_SCREEN(Anniversary4th_Rewards::NAME, Anniversary4th_Rewards);

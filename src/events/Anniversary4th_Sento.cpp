@@ -6,6 +6,7 @@
 #include "Managers/NinjaLoader.h"
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "events/AnniversaryParts.h"
 #include "platform/display/TextField.h"
@@ -14,10 +15,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(Anniversary4th_Sento::NAME, Anniversary4th_Sento);
 

@@ -5,6 +5,7 @@
 #include "Managers/StatManager.h"
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Util.h"
 #include "events/AnniversaryParts.h"
@@ -18,11 +19,6 @@
 namespace dw {
 
 using anniversary::numbered;
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_FEATURE(AnniversaryMenu::NAME, AnniversaryMenu);
 

@@ -1,6 +1,7 @@
 // The anniversary hub's wishing tree and spending rewards: two overlays over the hub's art, closed with it.
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "events/AnniversaryMenu.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"
@@ -8,8 +9,6 @@
 namespace dw {
 
 using anniversary::numbered;
-using platform::Value;
-using platform::display::TextField;
 
 namespace {
 constexpr size_t MOST_ENTRIES = 100;

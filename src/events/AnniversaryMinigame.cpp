@@ -6,6 +6,7 @@
 
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/NumberUtil.h"
 #include "events/BossEvent.h"
@@ -18,12 +19,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_FEATURE(AnniversaryMinigame::NAME, AnniversaryMinigame);
 

@@ -6,6 +6,7 @@
 #include "Managers/StatManager.h"
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/display/TextField.h"
 #include "shell/PartsTable.h"
@@ -14,11 +15,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::TextField;
 
 DW_REGISTER_FEATURE(AnniversarySento::NAME, AnniversarySento);
 

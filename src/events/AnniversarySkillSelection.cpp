@@ -6,6 +6,7 @@
 #include "Storage/SkillLibrary.h"
 #include "com/amf/Reply.h"
 #include "com/utils/CreateFilter.h"
+#include "com/utils/DisplayNames.h"
 #include "components/SkillScreenKit.h"
 #include "events/BossEvent.h"
 #include "platform/display/TextField.h"
@@ -16,7 +17,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 DW_REGISTER_FEATURE(AnniversarySkillSelection::NAME, AnniversarySkillSelection);
 

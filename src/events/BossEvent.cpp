@@ -15,6 +15,7 @@
 #include "Storage/EnemyInfo.h"
 #include "Storage/OwnedList.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/EventHandler.h"
 #include "com/utils/Util.h"
 #include "components/PreviewItem.h"
@@ -26,11 +27,6 @@
 #include "shell/main.h"
 
 namespace dw::bossevent {
-
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::TextField;
 
 std::string digest(std::string_view text) { return platform::crypto::sha256Hex(text); }
 

@@ -9,6 +9,7 @@
 #include "Storage/CharacterFields.h"
 #include "com/amf/Reply.h"
 #include "com/utils/CreateFilter.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "events/BossEvent.h"
 #include "events/MinigameHost.h"
@@ -24,15 +25,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::MouseEvent;
-using platform::display::MovieClip;
-using platform::display::Sprite;
-using platform::display::TextField;
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "components/SkillPreviewPane.h"
 #include "events/BossEvent.h"
 #include "events/PanelParts.h"
@@ -9,10 +10,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
 
 namespace {
 

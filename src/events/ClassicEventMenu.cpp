@@ -4,6 +4,7 @@
 
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Util.h"
 #include "platform/display/TextField.h"
@@ -11,11 +12,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::TextField;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "events/ConfrontingDeathDialogue.h"
 
 #include "Storage/GameData.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "platform/display/MovieClip.h"
@@ -10,12 +11,7 @@
 
 namespace dw {
 
-using platform::Value;
 using platform::display::ColorTransform;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 namespace {
 

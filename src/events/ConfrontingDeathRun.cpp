@@ -9,6 +9,7 @@
 #include "Combat/Battle.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/Log.h"
 #include "events/BossEvent.h"
 #include "events/ConfrontingDeathDialogue.h"
@@ -17,7 +18,6 @@
 
 namespace dw {
 
-using platform::Value;
 using platform::movie::Movie;
 
 namespace {

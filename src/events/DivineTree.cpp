@@ -8,6 +8,7 @@
 #include "Managers/StatManager.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "events/BossEvent.h"
 #include "events/PanelParts.h"
@@ -17,13 +18,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 namespace {
 

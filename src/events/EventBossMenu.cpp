@@ -7,6 +7,7 @@
 #include "Storage/GameData.h"
 #include "com/amf/Reply.h"
 #include "com/utils/CreateFilter.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "components/SkillPreviewPane.h"
 #include "events/EventMenu.h"
@@ -18,12 +19,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::TextField;
 
 namespace {
 // The pages beside the menu.

@@ -5,6 +5,7 @@
 
 #include "Storage/Character.h"
 #include "Storage/EventBanners.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "platform/display/Bitmap.h"
@@ -17,14 +18,7 @@
 
 namespace dw {
 
-using platform::Value;
 using platform::display::Bitmap;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::MouseEvent;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_FEATURE(EventMenu::NAME, EventMenu);
 

@@ -6,6 +6,7 @@
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "events/BossEvent.h"
 #include "events/PanelParts.h"
@@ -15,11 +16,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::TextField;
 
 const EventTraining::Member EventTraining::HALLOWEEN = {
   "HalloweenTraining", "halloween2025", "HalloweenEvent2025", "halloween", Layout::Rows, 1, false, false, false, false,

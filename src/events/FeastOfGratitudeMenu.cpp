@@ -4,6 +4,7 @@
 #include "Storage/CharacterFields.h"
 #include "Storage/SkillLibrary.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "components/SkillPreviewPane.h"
 #include "events/BossEvent.h"
 #include "events/PanelParts.h"
@@ -11,11 +12,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::TextField;
 
 namespace {
 

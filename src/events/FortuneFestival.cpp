@@ -7,6 +7,7 @@
 #include "Storage/CharacterFields.h"
 #include "Storage/GameData.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "events/EmbeddedScreen.h"
 #include "events/GachaMachine.h"
@@ -18,13 +19,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_FEATURE(FortuneFestival::NAME, FortuneFestival);
 

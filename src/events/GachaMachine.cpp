@@ -8,6 +8,7 @@
 #include "Storage/CharacterFields.h"
 #include "Storage/GameData.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "components/SkillPreviewPane.h"
 #include "events/BossEvent.h"
@@ -21,13 +22,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 const GachaMachine::Member GachaMachine::CHRISTMAS = {
   "ChristmasGacha",

@@ -5,6 +5,7 @@
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Util.h"
 #include "events/BossEvent.h"
@@ -15,13 +16,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_FEATURE(IndependenceMenu::NAME, IndependenceMenu);
 

@@ -3,6 +3,7 @@
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "events/BossEvent.h"
 #include "events/PanelParts.h"
 #include "platform/display/TextField.h"
@@ -10,11 +11,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::TextField;
 
 DW_REGISTER_FEATURE(IndependenceSpending::NAME, IndependenceSpending);
 

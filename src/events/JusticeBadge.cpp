@@ -5,16 +5,13 @@
 #include "Managers/ExpManager.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/Util.h"
 #include "events/PanelParts.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::TextField;
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "Managers/REVAD.h"
 #include "Managers/StatManager.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "events/BossEvent.h"
 #include "events/KageMenu.h"
@@ -22,7 +23,6 @@
 
 namespace dw {
 
-using platform::Value;
 using namespace platform::display;
 using kage::child;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/EventHandler.h"
 #include "com/utils/GF.h"
 #include "platform/display/Graphics.h"
@@ -14,7 +15,6 @@
 
 namespace dw::kage {
 
-using platform::Value;
 using namespace platform::display;
 
 namespace {

@@ -1,6 +1,7 @@
 #include "events/KageMenu.h"
 
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "events/BossEvent.h"
 #include "platform/display/MovieClip.h"
 #include "shell/GetReward.h"
@@ -9,7 +10,6 @@
 
 namespace dw {
 
-using platform::Value;
 using namespace platform::display;
 using kage::child;
 

@@ -1,5 +1,6 @@
 #include "events/KageScreen.h"
 
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "shell/Confirmation.h"
 #include "shell/Tolvenhart.h"
@@ -7,7 +8,6 @@
 
 namespace dw {
 
-using platform::Value;
 using namespace platform::display;
 
 KageScreen::KageScreen(main& host, std::string_view name, const std::shared_ptr<DisplayObject>& movie,

@@ -5,6 +5,7 @@
 #include "Storage/PetInfo.h"
 #include "Storage/SkillLibrary.h"
 #include "amf/ReplyBalance.h"
+#include "com/utils/DisplayNames.h"
 #include "events/BossEvent.h"
 #include "events/KageMenu.h"
 #include "platform/display/MovieClip.h"
@@ -13,7 +14,6 @@
 
 namespace dw {
 
-using platform::Value;
 using namespace platform::display;
 using kage::child;
 

@@ -3,6 +3,7 @@
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "events/BossEvent.h"
 #include "platform/display/TextField.h"
@@ -12,11 +13,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::TextField;
 
 DW_REGISTER_FEATURE(MonsterHunter::NAME, MonsterHunter);
 

@@ -1,16 +1,13 @@
 #include "events/PackageEventMenu.h"
 
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "components/SkillPreviewPane.h"
 #include "events/PanelParts.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::TextField;
 
 namespace {
 

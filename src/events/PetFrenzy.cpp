@@ -7,6 +7,7 @@
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "events/BossEvent.h"
 #include "events/MinigameHost.h"
@@ -16,13 +17,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "Storage/Library.h"
 #include "Storage/SkillLibrary.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "events/EmbeddedScreen.h"
 #include "events/SlotMachine.h"
@@ -23,7 +24,6 @@
 
 namespace dw {
 
-using platform::Value;
 using namespace platform::display;
 
 DW_REGISTER_FEATURE(SlotMachineEvent::NAME, SlotMachineEvent);

@@ -4,6 +4,7 @@
 
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "events/BossEvent.h"
 #include "events/CatchingLantern.h"
 #include "events/PanelParts.h"
@@ -12,11 +13,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::TextField;
 
 DW_REGISTER_FEATURE(SummerMenu::NAME, SummerMenu);
 

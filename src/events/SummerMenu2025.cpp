@@ -6,6 +6,7 @@
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/Util.h"
 #include "events/BossEvent.h"
 #include "events/PanelParts.h"
@@ -15,11 +16,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_FEATURE(SummerMenu2025::NAME, SummerMenu2025);
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "events/PanelParts.h"
 #include "shell/EscapeKeyManager.h"
 #include "shell/ScreenRegistry.h"
@@ -10,9 +11,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
 
 namespace {
 // The pages beside the menu.

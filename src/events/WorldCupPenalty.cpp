@@ -6,6 +6,7 @@
 #include "Managers/REVAD.h"
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/NumberUtil.h"
 #include "events/WorldCupMenu.h"
 #include "platform/display/MovieClip.h"
@@ -13,10 +14,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 WorldCupMenu::Count WorldCupMenu::setIsGoal(Count c, bool goal) {
   if (goal && c.last_is_goal) {

@@ -5,6 +5,7 @@
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/Util.h"
 #include "events/BossEvent.h"
 #include "events/PanelParts.h"
@@ -13,10 +14,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::TextField;
 
 DW_REGISTER_FEATURE(YinYangMenu::NAME, YinYangMenu);
 

@@ -2,6 +2,7 @@
 
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "components/LoadoutKit.h"
 #include "gear/LoadoutPages.h"
 #include "gear/PresetData.h"
@@ -12,12 +13,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_FEATURE(ArenaPreset::NAME, ArenaPreset);
 

@@ -8,6 +8,7 @@
 #include "Storage/Character.h"
 #include "Storage/OwnedList.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "components/LoadoutKit.h"
@@ -25,7 +26,6 @@ namespace dw {
 using namespace platform::display;
 using loadout::child;
 using loadout::lower;
-using platform::Value;
 
 DW_REGISTER_LOADOUT_PAGE(PetInventory::NAME, PetInventory);
 

@@ -7,6 +7,7 @@
 #include "Storage/PetInfo.h"
 #include "Storage/SkillTreeTexts.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "components/LoadoutKit.h"
 #include "gear/PetInventory.h"
@@ -23,7 +24,6 @@ namespace dw {
 
 using namespace platform::display;
 using loadout::brightness;
-using platform::Value;
 
 namespace {
 

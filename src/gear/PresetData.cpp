@@ -1,8 +1,7 @@
 #include "gear/PresetData.h"
+#include "com/utils/DisplayNames.h"
 
 namespace dw {
-
-using platform::Value;
 
 Value* PresetData::findPreset(int32_t id) {
   Value* list = presetCallback.is_object() && presetCallback.contains("presets") ? &presetCallback["presets"] : nullptr;

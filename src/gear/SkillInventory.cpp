@@ -8,6 +8,7 @@
 #include "Storage/DefenseSetupRequest.h"
 #include "Storage/SkillLibrary.h"
 #include "com/utils/CreateFilter.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "components/SkillPreviewPane.h"
@@ -24,7 +25,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 DW_REGISTER_LOADOUT_PAGE(SkillInventory::NAME, SkillInventory);
 

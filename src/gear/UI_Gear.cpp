@@ -7,6 +7,7 @@
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
 #include "Storage/OwnedList.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "components/GearSlots.h"
@@ -25,7 +26,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 DW_REGISTER_SCREEN(UI_Gear::NAME, UI_Gear);
 

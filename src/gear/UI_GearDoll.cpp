@@ -7,6 +7,7 @@
 #include "Storage/Character.h"
 #include "Storage/OwnedList.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "gear/UI_Gear.h"
 #include "platform/display/ColorTransform.h"
@@ -18,7 +19,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 using Clips = OutfitManager::Clips;
 
 namespace {

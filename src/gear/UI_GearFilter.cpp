@@ -7,6 +7,7 @@
 #include "Storage/Character.h"
 #include "Storage/OwnedList.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "gear/UI_Gear.h"
 #include "shell/Tolvenhart.h"
 #include "shell/main.h"
@@ -14,7 +15,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "Storage/OwnedList.h"
 #include "amf/ReplyBalance.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "components/ItemTooltip.h"
 #include "gear/UI_Gear.h"
 #include "platform/display/Stage.h"
@@ -27,7 +28,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 namespace {
 

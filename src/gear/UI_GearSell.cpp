@@ -7,6 +7,7 @@
 #include "Storage/Character.h"
 #include "Storage/OwnedList.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "gear/UI_Gear.h"
 #include "shell/Confirmation.h"
 #include "shell/ItemBuyConfirmation.h"
@@ -16,7 +17,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <cmath>
 #include <ctime>
 
+#include "com/utils/DisplayNames.h"
 #include "platform/value/Value.h"
 
 namespace dw::launcher {
 namespace {
 
 using platform::Bytes;
-using platform::Value;
 
 std::string lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });

@@ -6,6 +6,7 @@
 #include "Storage/Character.h"
 #include "amf/ReplyBalance.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -13,7 +14,6 @@
 
 namespace dw {
 
-using platform::Value;
 using namespace platform::display;
 
 DW_REGISTER_FEATURE(LuckyDraw2014::NAME, LuckyDraw2014);

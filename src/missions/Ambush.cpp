@@ -4,6 +4,7 @@
 
 #include "Combat/Battle.h"
 #include "Combat/CharacterModel.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/NumberUtil.h"
 #include "missions/ExamManager.h"
@@ -11,10 +12,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::display::DisplayObjectContainer;
-using platform::display::Event;
-using platform::display::MovieClip;
 
 DW_REGISTER_EXAM_STAGE(Ambush::NAME, Ambush);
 

@@ -1,11 +1,9 @@
 #include "missions/ChuninExam.h"
 
+#include "com/utils/DisplayNames.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
 
 DW_REGISTER_FEATURE(ChuninExam::NAME, ChuninExam);
 DW_REGISTER_PARTS_UNDER(ChuninExam::NAME, "panelMC", ExamBoard::parts());

@@ -7,13 +7,12 @@
 #include "Combat/BattleVars.h"
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/Log.h"
 #include "missions/MissionGain.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

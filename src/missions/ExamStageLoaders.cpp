@@ -9,6 +9,7 @@
 #include "Combat/BattleVars.h"
 #include "Managers/AssetsLoader.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "com/utils/NumberUtil.h"
@@ -21,8 +22,6 @@
 
 namespace dw {
 
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
 using platform::movie::ClassSpace;
 using platform::movie::Movie;
 

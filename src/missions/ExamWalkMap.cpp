@@ -3,15 +3,12 @@
 #include <cmath>
 
 #include "Combat/CharacterModel.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/display/Event.h"
 #include "shell/main.h"
 
 namespace dw {
 
-using platform::display::DisplayObjectContainer;
-using platform::display::Event;
-using platform::display::MouseEvent;
-using platform::display::MovieClip;
 using platform::display::Point;
 
 std::shared_ptr<ExamWalkMap> ExamWalkMap::create(main& shell, std::shared_ptr<MovieClip> map_mc,

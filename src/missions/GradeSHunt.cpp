@@ -1,14 +1,12 @@
 #include "missions/GradeSHunt.h"
 
 #include "Combat/CharacterModel.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "missions/ExamManager.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
 
 DW_REGISTER_EXAM_STAGE(Mission_277::NAME, Mission_277);
 DW_REGISTER_EXAM_STAGE(Mission_278::NAME, Mission_278);

@@ -7,6 +7,7 @@
 #include "Storage/Character.h"
 #include "Storage/Library.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "missions/BoardValues.h"
 #include "platform/display/ColorTransform.h"
@@ -21,7 +22,6 @@ namespace dw {
 
 using namespace platform::display;
 using board::textOf;
-using platform::Value;
 
 DW_REGISTER_SCREEN(Hunting_House::NAME, Hunting_House);
 

@@ -1,11 +1,9 @@
 #include "missions/JouninExam.h"
 
+#include "com/utils/DisplayNames.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
 
 DW_REGISTER_FEATURE(JouninExam::NAME, JouninExam);
 DW_REGISTER_PARTS_UNDER(JouninExam::NAME, "panelMC", ExamBoard::parts());

@@ -11,6 +11,7 @@
 #include "Storage/NpcInfo.h"
 #include "amf/amfConnect.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "missions/BoardValues.h"
 #include "platform/display/TextField.h"
@@ -21,7 +22,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 DW_REGISTER_FEATURE(MissionRoom::NAME, MissionRoom);
 

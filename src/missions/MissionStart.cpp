@@ -15,6 +15,7 @@
 #include "Storage/EnemyInfo.h"
 #include "amf/amfConnect.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "missions/BoardValues.h"
 #include "missions/MissionRoom.h"
 #include "missions/SteamMachine.h"
@@ -23,8 +24,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

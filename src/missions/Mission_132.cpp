@@ -3,6 +3,7 @@
 #include "Storage/Character.h"
 #include "Storage/SkillLibrary.h"
 #include "com/utils/CreateFilter.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/NumberUtil.h"
 #include "missions/ExamFinish.h"
@@ -12,10 +13,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_EXAM_STAGE(Mission_132::NAME, Mission_132);
 

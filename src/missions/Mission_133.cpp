@@ -2,6 +2,7 @@
 
 #include "Combat/CharacterModel.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "missions/ExamBattle.h"
 #include "missions/ExamFinish.h"
@@ -9,10 +10,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
 
 DW_REGISTER_EXAM_STAGE(Mission_133::NAME, Mission_133);
 

@@ -2,6 +2,7 @@
 
 #include "Combat/CharacterModel.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "missions/ExamFinish.h"
 #include "missions/ExamManager.h"
@@ -9,10 +10,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_EXAM_STAGE(Mission_134::NAME, Mission_134);
 

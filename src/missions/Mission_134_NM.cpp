@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/NumberUtil.h"
 #include "platform/display/Event.h"
@@ -11,12 +12,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::display::DisplayObjectContainer;
-using platform::display::Event;
-using platform::display::MouseEvent;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "missions/Mission_55.h"
 
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/NumberUtil.h"
 #include "missions/ExamFinish.h"
@@ -10,10 +11,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_EXAM_STAGE(Mission_55::NAME, Mission_55);
 

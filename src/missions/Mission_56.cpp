@@ -2,6 +2,7 @@
 
 #include "Combat/CharacterModel.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "missions/ExamFinish.h"
 #include "missions/ExamFlowChunin.h"
@@ -10,10 +11,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_EXAM_STAGE(Mission_56::NAME, Mission_56);
 

@@ -1,6 +1,7 @@
 #include "missions/Mission_59.h"
 
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "missions/ExamFlowChunin.h"
@@ -12,11 +13,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::display::DisplayObjectContainer;
-using platform::display::MouseEvent;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_EXAM_STAGE(Mission_59::NAME, Mission_59);
 

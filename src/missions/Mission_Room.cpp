@@ -13,6 +13,7 @@
 #include "Storage/MissionLibrary.h"
 #include "amf/amfConnect.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/TalentLogoFix.h"
 #include "missions/BoardValues.h"
@@ -26,7 +27,6 @@ namespace dw {
 
 using namespace platform::display;
 using board::textOf;
-using platform::Value;
 
 DW_REGISTER_SCREEN(Mission_Room::NAME, Mission_Room);
 

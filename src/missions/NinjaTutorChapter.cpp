@@ -1,6 +1,7 @@
 #include "missions/NinjaTutorChapter.h"
 
 #include "Combat/CharacterModel.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "missions/ExamBattle.h"
@@ -8,11 +9,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
 
 namespace {
 

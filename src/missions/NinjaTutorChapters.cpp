@@ -1,11 +1,11 @@
 // The scripts of the ninja tutor chapters run by NinjaTutorChapter, one per chapter, and their controllers.
+#include "com/utils/DisplayNames.h"
 #include "missions/ExamManager.h"
 #include "missions/NinjaTutorChapter.h"
 #include "missions/NinjaTutorStoryTexts.h"
 
 namespace dw {
 
-using platform::display::MovieClip;
 using Progress = ChapterScript::Progress;
 
 namespace {

@@ -1,11 +1,11 @@
 #include "missions/NinjaTutorFirstChapters.h"
 
+#include "com/utils/DisplayNames.h"
 #include "missions/ExamManager.h"
 #include "missions/NinjaTutorStoryTexts.h"
 
 namespace dw {
 
-using platform::display::MovieClip;
 using Progress = ChapterScript::Progress;
 
 namespace {

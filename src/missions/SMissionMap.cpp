@@ -11,6 +11,7 @@
 #include "Storage/CharacterFields.h"
 #include "Storage/MissionLibrary.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/NumberUtil.h"
 #include "missions/BoardValues.h"
 #include "missions/GradeSRun.h"
@@ -25,7 +26,6 @@ namespace dw {
 
 using namespace platform::display;
 using board::textOf;
-using platform::Value;
 
 DW_REGISTER_FEATURE(SMissionMap::NAME, SMissionMap);
 

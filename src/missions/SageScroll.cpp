@@ -6,6 +6,7 @@
 #include "Combat/BattleFinish.h"
 #include "Storage/Character.h"
 #include "amf/amfConnect.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/NumberUtil.h"
 #include "missions/ExamManager.h"
 #include "platform/display/Event.h"
@@ -13,9 +14,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::MovieClip;
 
 DW_REGISTER_EXAM_STAGE(SageScroll::NAME, SageScroll);
 

@@ -2,6 +2,7 @@
 
 #include "Combat/CharacterModel.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "missions/ExamBattle.h"
@@ -9,9 +10,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::MovieClip;
 
 // The chapter's maps and story clips are named by its Info; what every chapter's movie has is its panel.
 constexpr Screen::Part PARTS[] = {

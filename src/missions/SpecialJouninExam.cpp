@@ -4,6 +4,7 @@
 #include "Storage/Character.h"
 #include "Storage/SkillLibrary.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/display/Event.h"
 #include "platform/movie/ClassSpace.h"
@@ -15,7 +16,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 // The board's parts come in with its frame 41; only the board clip is there from the start.
 DW_REGISTER_EXAM_BOARD(SpecialJouninExam);

@@ -7,6 +7,7 @@
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/NumberUtil.h"
 #include "missions/BoardValues.h"
 #include "platform/display/TextField.h"
@@ -17,7 +18,6 @@ namespace dw {
 
 using namespace platform::display;
 using board::textOf;
-using platform::Value;
 
 DW_REGISTER_FEATURE(SpinMission::NAME, SpinMission);
 

@@ -6,6 +6,7 @@
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "amf/amfConnect.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
 #include "platform/movie/Movie.h"
@@ -13,7 +14,6 @@
 
 namespace dw {
 
-using platform::Value;
 using namespace platform::display;
 
 namespace {

@@ -9,6 +9,7 @@
 #include "Storage/CharacterFields.h"
 #include "amf/amfConnect.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
@@ -17,7 +18,6 @@
 
 namespace dw {
 
-using platform::Value;
 using namespace platform::display;
 
 namespace {

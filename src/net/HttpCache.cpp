@@ -7,6 +7,7 @@
 
 #include "com/net/Deployment.h"
 #include "com/net/Network.h"
+#include "com/utils/DisplayNames.h"
 #include "net/ShellServices.h"
 #include "platform/crypto/Digest.h"
 #include "platform/display/Event.h"
@@ -17,7 +18,6 @@ namespace dw {
 namespace {
 
 using platform::display::EventListenerId;
-using platform::display::MouseEvent;
 
 constexpr int32_t MAX_MOVES = 9999;
 constexpr int64_t MAX_GAP = 86400000;

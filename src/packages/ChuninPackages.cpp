@@ -2,6 +2,7 @@
 
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "components/PrizeSlot.h"
 #include "platform/display/MovieClip.h"
@@ -11,11 +12,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
 
 DW_REGISTER_FEATURE(ChuninPackages::NAME, ChuninPackages);
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "packages/ExoticSet.h"
 #include "platform/display/MovieClip.h"
@@ -9,12 +10,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::Event;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_FEATURE(ExoticPackage::NAME, ExoticPackage);
 

@@ -1,6 +1,7 @@
 #include "packages/ExoticSet.h"
 
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "components/PrizeSlot.h"
 #include "platform/display/TextField.h"
 #include "shell/PartsTable.h"
@@ -9,11 +10,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::TextField;
 
 DW_REGISTER_FEATURE(ExoticSet::NAME, ExoticSet);
 DW_REGISTER_FEATURE_MEMBERS(ExoticSet, ExoticSet::MEMBERS);

@@ -8,6 +8,7 @@
 #include "Storage/Library.h"
 #include "Storage/PetInfo.h"
 #include "Storage/SkillLibrary.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "components/PrizeSlot.h"
@@ -25,12 +26,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_FEATURE_MEMBER(PackageShowcase, PackageShowcase::ELEMENTAL_ARS);
 DW_REGISTER_FEATURE_MEMBER(PackageShowcase, PackageShowcase::TAIXIOU_MOUNTAIN);

@@ -3,16 +3,13 @@
 #include "Storage/Character.h"
 #include "Storage/CharacterFields.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/display/TextField.h"
 #include "shell/PartsTable.h"
 #include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(PhantomImpulse::NAME, PhantomImpulse);
 

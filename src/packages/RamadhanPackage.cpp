@@ -3,6 +3,7 @@
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "components/PrizeSlot.h"
 #include "components/SkillPreviewPane.h"
@@ -13,11 +14,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::TextField;
 
 DW_REGISTER_FEATURE(RamadhanPackage::NAME, RamadhanPackage);
 

@@ -4,6 +4,7 @@
 
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "components/RewardScrollPane.h"
 #include "platform/display/TextField.h"
@@ -15,11 +16,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::TextField;
 
 DW_REGISTER_FEATURE(SpecialDeals::NAME, SpecialDeals);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "com/utils/DisplayNames.h"
 #include "platform/display/Event.h"
 #include "platform/display/Filters.h"
 #include "platform/display/Graphics.h"
@@ -13,16 +14,10 @@
 
 namespace dw {
 
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
 using platform::display::GlowFilter;
 using platform::display::Matrix;
-using platform::display::MovieClip;
 using platform::display::Shape;
-using platform::display::Sprite;
 using platform::display::TextAlign;
-using platform::display::TextField;
 using platform::display::TextFormat;
 
 namespace {

@@ -8,6 +8,7 @@
 #include "Storage/PetInfo.h"
 #include "Storage/SkillLibrary.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/HtmlText.h"
 #include "com/utils/TalentLogoFix.h"
@@ -24,13 +25,6 @@
 #include "tools/TalentLogoLab.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::MouseEvent;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(UI_Friend_Profile::NAME, UI_Friend_Profile);
 

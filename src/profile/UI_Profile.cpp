@@ -6,6 +6,7 @@
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/TalentLogoFix.h"
 #include "platform/clipboard/Clipboard.h"
@@ -19,11 +20,6 @@
 #include "tools/TalentLogoLab.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(UI_Profile::NAME, UI_Profile);
 

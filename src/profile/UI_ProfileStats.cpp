@@ -11,12 +11,11 @@
 #include "Storage/Character.h"
 #include "Storage/Library.h"
 #include "Storage/SkillLevelTables.h"
+#include "com/utils/DisplayNames.h"
 #include "profile/UI_Profile.h"
 #include "shell/Tolvenhart.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace statsheet {
 

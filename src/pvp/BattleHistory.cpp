@@ -6,6 +6,7 @@
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/TalentLogoFix.h"
 #include "platform/clipboard/Clipboard.h"
@@ -19,12 +20,6 @@
 
 namespace dw {
 
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::Event;
-using platform::display::MovieClip;
-using platform::display::TextField;
 using pvp::HistoryBattle;
 using pvp::HistoryFighter;
 

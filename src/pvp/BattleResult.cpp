@@ -4,6 +4,7 @@
 
 #include "Managers/PvPBattleManager.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "pvp/InviteNotices.h"
@@ -15,10 +16,6 @@
 namespace dw {
 
 using platform::SocketIoEvent;
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/display/ColorTransform.h"
@@ -22,13 +23,7 @@
 namespace dw {
 
 using platform::SocketIoEvent;
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::Event;
 using platform::display::KeyboardEvent;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 namespace {
 

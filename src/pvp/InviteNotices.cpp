@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "com/utils/DisplayNames.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/TextField.h"
 #include "platform/tween/DisplayTween.h"
@@ -11,7 +12,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 InviteNotices::InviteNotices(Screen& owner, std::vector<Panel> panels, Callback onAccept, Callback onReject,
                              platform::Tweener* tweener)

@@ -4,6 +4,7 @@
 
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/tween/DisplayTween.h"
@@ -15,11 +16,6 @@
 namespace dw {
 
 using platform::SocketIoEvent;
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::Event;
-using platform::display::TextField;
 
 namespace {
 

@@ -1,11 +1,9 @@
 #include "pvp/LobbyListPanel.h"
 
+#include "com/utils/DisplayNames.h"
 #include "platform/display/Event.h"
 
 namespace dw {
-
-using platform::display::DisplayObjectPtr;
-using platform::display::Event;
 
 LobbyListPanel::LobbyListPanel(Screen& lobby, std::shared_ptr<platform::display::DisplayObjectContainer> art,
                                int perPage)

@@ -7,6 +7,7 @@
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/HtmlText.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -26,10 +27,6 @@
 namespace dw {
 
 using platform::SocketIoEvent;
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(PvP::NAME, PvP);
 

@@ -1,11 +1,10 @@
 #include "pvp/PvPEvents.h"
+#include "com/utils/DisplayNames.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace dw::pvp {
-
-using platform::Value;
 
 namespace {
 

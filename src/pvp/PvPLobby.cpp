@@ -4,6 +4,7 @@
 
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/TalentLogoFix.h"
 #include "platform/display/MovieClip.h"
@@ -18,13 +19,7 @@
 namespace dw {
 
 using platform::SocketIoEvent;
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::Event;
 using platform::display::KeyboardEvent;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 namespace {
 

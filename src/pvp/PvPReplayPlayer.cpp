@@ -4,14 +4,13 @@
 
 #include "com/net/Deployment.h"
 #include "com/net/Network.h"
+#include "com/utils/DisplayNames.h"
 #include "net/ContentAddress.h"
 #include "net/Zlib.h"
 #include "platform/log/Log.h"
 #include "pvp/PvPEvents.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

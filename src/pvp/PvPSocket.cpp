@@ -5,11 +5,10 @@
 
 #include "Storage/Character.h"
 #include "com/net/Deployment.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/log/Log.h"
 
 namespace dw {
-
-using platform::Value;
 
 std::shared_ptr<PvPSocket>& PvPSocket::slot() {
   static std::shared_ptr<PvPSocket> s;

@@ -1,6 +1,7 @@
 #include "pvp/PvPWardrobe.h"
 
 #include "Managers/AssetsLoader.h"
+#include "com/utils/DisplayNames.h"
 #include "components/GearSlots.h"
 #include "gear/PetInventory.h"
 #include "platform/movie/Movie.h"
@@ -13,7 +14,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/display/TextField.h"
 #include "shell/EscapeKeyManager.h"
@@ -11,11 +12,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::TextField;
 
 DW_REGISTER_FEATURE(PvpLeague::NAME, PvpLeague);
 DW_REGISTER_FEATURE(PvpMilestoneRewards::NAME, PvpMilestoneRewards);

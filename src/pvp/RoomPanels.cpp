@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -14,14 +15,7 @@
 
 namespace dw {
 
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::Event;
-using platform::display::MovieClip;
 using platform::display::Rectangle;
-using platform::display::TextField;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "pvp/SkillSelection.h"
 
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "components/SkillScreenKit.h"
 #include "platform/display/TextField.h"
@@ -11,7 +12,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 namespace {
 

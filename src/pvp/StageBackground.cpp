@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Managers/AssetsLoader.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/Util.h"
 #include "platform/display/MovieClip.h"
 #include "platform/loader/AssetLoader.h"
@@ -11,9 +12,6 @@
 #include "shell/main.h"
 
 namespace dw::pvp {
-
-using platform::Value;
-using platform::display::DisplayObjectPtr;
 
 namespace {
 

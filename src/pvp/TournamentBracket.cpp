@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "com/utils/DisplayNames.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Event.h"
 #include "platform/display/Filters.h"
@@ -12,13 +13,9 @@
 
 namespace dw {
 
-using platform::display::DisplayObject;
-using platform::display::Event;
 using platform::display::GlowFilter;
 using platform::display::GradientStyle;
 using platform::display::Matrix;
-using platform::display::MouseEvent;
-using platform::display::Sprite;
 namespace tn = pvp::tournament;
 
 namespace {

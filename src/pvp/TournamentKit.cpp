@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Managers/OutfitManager.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Event.h"
 #include "platform/display/Filters.h"
@@ -16,14 +17,8 @@ namespace dw {
 using platform::display::Bitmap;
 using platform::display::BitmapData;
 using platform::display::ColorTransform;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::Event;
 using platform::display::GlowFilter;
 using platform::display::Matrix;
-using platform::display::MouseEvent;
-using platform::display::Sprite;
-using platform::display::TextField;
 using platform::display::TextFormat;
 namespace tn = pvp::tournament;
 

@@ -2,6 +2,7 @@
 #include "pvp/TournamentPanel.h"
 
 #include "Managers/OutfitManager.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/display/Event.h"
 #include "platform/log/Log.h"
 #include "platform/movie/Png.h"
@@ -14,9 +15,7 @@
 namespace dw {
 
 using platform::SocketIoEvent;
-using platform::Value;
 using platform::display::BitmapData;
-using platform::display::Sprite;
 namespace tn = pvp::tournament;
 
 namespace {

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "com/utils/DisplayNames.h"
 #include "platform/display/TextMeasurer.h"
 
 namespace dw::pvp::tournament {
 
-using platform::Value;
 namespace display = platform::display;
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "com/utils/DisplayNames.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Event.h"
@@ -15,14 +16,8 @@
 
 namespace dw {
 
-using platform::Value;
 using platform::display::Bitmap;
-using platform::display::DisplayObject;
-using platform::display::Event;
-using platform::display::MouseEvent;
 using platform::display::Rectangle;
-using platform::display::Sprite;
-using platform::display::TextField;
 namespace tn = pvp::tournament;
 
 namespace {

@@ -5,6 +5,7 @@
 #include "Storage/Character.h"
 #include "com/net/Deployment.h"
 #include "com/net/Network.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "platform/display/Filters.h"
@@ -16,12 +17,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_FEATURE(ArenaRewards::NAME, ArenaRewards);
 

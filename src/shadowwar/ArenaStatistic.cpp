@@ -8,6 +8,7 @@
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
@@ -18,12 +19,7 @@
 
 namespace dw {
 
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
 using platform::display::FocusEvent;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_FEATURE(ArenaStatistic::NAME, ArenaStatistic);
 

@@ -14,6 +14,7 @@
 #include "Storage/GearBuffs.h"
 #include "clan/ClanWarLeaderboard.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/HtmlText.h"
 #include "com/utils/Log.h"
@@ -28,13 +29,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_FEATURE(ArenaVillage::NAME, ArenaVillage);
 

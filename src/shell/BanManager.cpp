@@ -1,6 +1,7 @@
 #include "shell/BanManager.h"
 
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/display/Event.h"
 #include "platform/log/Log.h"
 #include "platform/movie/ClassSpace.h"
@@ -9,11 +10,7 @@
 
 namespace dw {
 
-using platform::display::DisplayObjectContainer;
-using platform::display::Event;
-using platform::display::MouseEvent;
 using platform::display::TextEvent;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(BanManager::NAME, BanManager);
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "com/utils/DisplayNames.h"
 #include "platform/movie/ClipClasses.h"
 
 namespace dw {
 
-using platform::display::MovieClip;
 using platform::movie::ClipClasses;
 
 DW_REGISTER_CLASS(ClipClasses, Animation::CLASS_NAME, Animation);

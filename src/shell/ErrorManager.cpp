@@ -1,5 +1,6 @@
 #include "shell/ErrorManager.h"
 
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/display/Event.h"
 #include "platform/log/Log.h"
@@ -8,10 +9,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::display::DisplayObjectContainer;
-using platform::display::MouseEvent;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(ErrorManager::NAME, ErrorManager);
 

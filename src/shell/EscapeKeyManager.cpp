@@ -1,10 +1,10 @@
 #include "shell/EscapeKeyManager.h"
+#include "com/utils/DisplayNames.h"
 
 #include <algorithm>
 
 namespace dw {
 
-using platform::display::Event;
 using platform::display::KeyboardEvent;
 using platform::display::Stage;
 

@@ -1,13 +1,12 @@
 #include "shell/FeedbackServices.h"
 
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/display/Event.h"
 #include "shell/Messages.h"
 #include "shell/Notices.h"
 
 namespace dw {
-
-using platform::display::MouseEvent;
 
 FeedbackServices::FeedbackServices(Layers layers, EventHandler& registry)
     : m_layers(std::move(layers)), m_registry(registry) {

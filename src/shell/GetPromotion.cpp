@@ -1,5 +1,6 @@
 #include "shell/GetPromotion.h"
 
+#include "com/utils/DisplayNames.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/Bitmap.h"
 #include "platform/log/Log.h"
@@ -9,10 +10,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::display::Event;
-using platform::display::MouseEvent;
-using platform::display::TextField;
 
 namespace {
 

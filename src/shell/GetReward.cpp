@@ -5,6 +5,7 @@
 #include "Storage/Character.h"
 #include "Storage/Library.h"
 #include "Storage/RewardString.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "platform/display/TextField.h"
@@ -15,7 +16,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 namespace {
 

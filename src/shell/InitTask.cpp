@@ -8,6 +8,7 @@
 #include "Managers/StatManager.h"
 #include "Storage/Character.h"
 #include "com/utils/CreateFilter.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/Util.h"
 #include "platform/display/Stage.h"
 #include "platform/log/Log.h"
@@ -25,8 +26,6 @@
 #include "tools/FpsDebug.h"
 
 namespace dw {
-
-using platform::Value;
 
 std::shared_ptr<InitTask> InitTask::create(main& shell, platform::display::Stage& stage, Services services) {
   return std::shared_ptr<InitTask>(new InitTask(shell, stage, services));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/display/Event.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
@@ -14,12 +15,8 @@
 
 namespace dw {
 
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
 using platform::display::Rectangle;
 using platform::display::Stage;
-using platform::display::TextField;
 
 namespace {
 

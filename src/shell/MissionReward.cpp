@@ -6,6 +6,7 @@
 #include "Managers/Optimizer.h"
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "net/Clan.h"
@@ -18,7 +19,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 namespace {
 

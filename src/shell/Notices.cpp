@@ -1,11 +1,10 @@
 #include "shell/Notices.h"
 
+#include "com/utils/DisplayNames.h"
 #include "platform/browser/Browser.h"
 #include "shell/PlaceholderArt.h"
 
 namespace dw {
-
-using platform::display::TextField;
 
 namespace {
 

@@ -9,11 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "com/utils/DisplayNames.h"
 #include "platform/display/MovieClip.h"
 
 namespace dw::placeholder {
-
-using platform::display::MovieClip;
 
 // The clip of the class from the art library when it has one, else the bare stand-in (nullptr for a class this
 // file does not know).

@@ -1,8 +1,7 @@
 #include "shell/RewardReplies.h"
+#include "com/utils/DisplayNames.h"
 
 namespace dw::rewards {
-
-using platform::Value;
 
 namespace {
 

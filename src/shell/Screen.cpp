@@ -5,6 +5,7 @@
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "amf/amfConnect.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Runtime.h"
@@ -17,7 +18,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 namespace {
 

@@ -3,13 +3,11 @@
 #include <algorithm>
 
 #include "amf/amfConnect.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/runtime/Runtime.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::display::DisplayObjectPtr;
-using platform::display::Event;
 
 Screen::View::View(Screen& host) : m_host(&host), m_shell(host.m_main), m_hostLife(host.m_events.lifeToken()) {
   host.m_views.push_back(this);

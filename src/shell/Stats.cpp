@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "com/utils/DisplayNames.h"
 #include "com/utils/Log.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
@@ -16,9 +17,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::display::Event;
-using platform::display::MouseEvent;
 
 namespace {
 

@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/Event.h"
 
 namespace dw {
 
-using platform::Value;
-using platform::display::MouseEvent;
-using platform::display::Sprite;
 using platform::display::TextAlign;
-using platform::display::TextField;
 using platform::display::TextFormat;
 
 namespace {

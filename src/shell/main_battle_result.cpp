@@ -2,14 +2,13 @@
 #include <cmath>
 
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/Log.h"
 #include "platform/log/Log.h"
 #include "shell/MissionReward.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
 
 std::shared_ptr<MissionReward> main::battleRewards(const std::string& xp, const std::string& gold, const Value& items,
                                                    bool levelUp, const Value& reply) {

@@ -5,6 +5,7 @@
 
 #include "Managers/NLOptimizer.h"
 #include "com/net/Deployment.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/ListenerList.h"
 #include "platform/display/Event.h"
 #include "shell/FeedbackServices.h"
@@ -13,13 +14,7 @@
 
 namespace dw {
 
-using platform::display::DisplayObject;
-using platform::display::Event;
 using platform::display::FilterList;
-using platform::display::MouseEvent;
-using platform::display::MovieClip;
-using platform::display::Sprite;
-using platform::display::TextField;
 
 namespace {
 

@@ -2,13 +2,12 @@
 // (shell/RewardReplies.h), and one that is refused adds and shows nothing but its refusal.
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "shell/GetReward.h"
 #include "shell/RewardReplies.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "Managers/PvPBattleManager.h"
 #include "Storage/SkillByteCache.h"
 #include "Storage/SkillLibrary.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "com/utils/SkillClip.h"
@@ -19,10 +20,6 @@
 
 namespace dw {
 
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::MovieClip;
 using platform::movie::ClassSpace;
 using platform::movie::Movie;
 

@@ -1,5 +1,6 @@
 // The shell's movie screens of swfpanels/ that a compiled controller of the movie's name runs (the PvP panel and
 // the valentine barrier game), and the exam enemy's body placed from a loaded enemy movie.
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "com/utils/Util.h"
@@ -11,8 +12,6 @@
 
 namespace dw {
 
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
 using platform::movie::Movie;
 
 namespace {

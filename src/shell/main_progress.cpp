@@ -1,13 +1,12 @@
 // The player's progress: the level-up popup and the promotions to Chunin and Jounin.
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "shell/GetReward.h"
 #include "shell/LevelUp.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

@@ -4,13 +4,12 @@
 // grounds' test battle is started the same way.
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/log/Log.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
 
 void main::_showDialogueShin(std::vector<std::string> lines, std::function<void()> callback) {
   showDialogueNew(std::move(lines), std::move(callback), nullptr);

@@ -9,6 +9,7 @@
 #include "Storage/Library.h"
 #include "Storage/OwnedList.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/display/TextField.h"
 #include "platform/display/Timeline.h"
@@ -17,14 +18,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::Event;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(Animation_Shop::NAME, Animation_Shop);
 

@@ -12,6 +12,7 @@
 #include "Storage/OwnedList.h"
 #include "Storage/SkillLibrary.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "components/ItemTooltip.h"
 #include "components/LinkMenu.h"
@@ -24,14 +25,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::MouseEvent;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 namespace {
 

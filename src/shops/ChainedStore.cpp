@@ -6,6 +6,7 @@
 #include "Storage/Character.h"
 #include "Storage/Library.h"
 #include "Storage/SkillLibrary.h"
+#include "com/utils/DisplayNames.h"
 #include "components/PrizeSlot.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -14,12 +15,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_FEATURE_MEMBER(ChainedStore, ChainedStore::ITEM_STORE);
 DW_REGISTER_FEATURE_MEMBER(ChainedStore, ChainedStore::LIMITED_STORE);

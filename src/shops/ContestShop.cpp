@@ -6,6 +6,7 @@
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "Storage/Library.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -14,13 +15,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::MouseEvent;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 namespace {
 

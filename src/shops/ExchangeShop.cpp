@@ -3,6 +3,7 @@
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "com/net/Deployment.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "components/PrizeSlot.h"
 #include "platform/browser/Browser.h"
@@ -14,12 +15,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::MouseEvent;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(Friendship_Shop::NAME, Friendship_Shop);
 DW_REGISTER_SCREEN(ReferralShop::NAME, ReferralShop);

@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace market {
 

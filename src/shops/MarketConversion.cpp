@@ -3,15 +3,13 @@
 #include <cmath>
 
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"
 #include "shops/MarketMain.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(MarketConversionTokenMcoin::NAME, MarketConversionTokenMcoin);
 DW_REGISTER_SCREEN(MarketConversion::NAME, MarketConversion);

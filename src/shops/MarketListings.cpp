@@ -4,17 +4,13 @@
 
 #include "Managers/NLHelper.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/display/TextField.h"
 #include "shell/CooldownManager.h"
 #include "shell/PartsTable.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(MarketListings::NAME, MarketListings);
 

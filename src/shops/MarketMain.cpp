@@ -6,6 +6,7 @@
 #include "Storage/Library.h"
 #include "Storage/PetInfo.h"
 #include "Storage/SkillLibrary.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "shell/PriceGraph.h"
@@ -13,10 +14,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(MarketMain::NAME, MarketMain);
 DW_REGISTER_SCREEN(MarketCharts::NAME, MarketCharts);

@@ -2,11 +2,10 @@
 
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
 
 DW_REGISTER_SCREEN(MarketPopup::NAME, MarketPopup);
 

@@ -1,13 +1,12 @@
 #include "shops/MarketSelectItem.h"
 
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "shell/PartsTable.h"
 #include "shell/main.h"
 #include "shops/MarketMain.h"
 
 namespace dw {
-
-using platform::Value;
 
 DW_REGISTER_SCREEN(MarketSelectItem::NAME, MarketSelectItem);
 DW_REGISTER_SCREEN(MarketTradableItems::NAME, MarketTradableItems);

@@ -1,16 +1,13 @@
 #include "shops/MyMarketListings.h"
 
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/display/TextField.h"
 #include "shell/CooldownManager.h"
 #include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(MyMarketListings::NAME, MyMarketListings);
 DW_REGISTER_SCREEN(MarketHistory::NAME, MarketHistory);

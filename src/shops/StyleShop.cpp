@@ -10,6 +10,7 @@
 #include "Storage/GameData.h"
 #include "Storage/OwnedList.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
@@ -21,13 +22,7 @@
 
 namespace dw {
 
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::MovieClip;
 using platform::display::Shape;
-using platform::display::TextField;
 
 DW_REGISTER_FEATURE(StyleShop::NAME, StyleShop);
 

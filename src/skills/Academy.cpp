@@ -9,6 +9,7 @@
 #include "Storage/GameData.h"
 #include "Storage/SkillLibrary.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "components/SkillScreenKit.h"
 #include "platform/display/TextField.h"
@@ -22,7 +23,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 DW_REGISTER_SCREEN(Academy::NAME, Academy);
 

@@ -7,6 +7,7 @@
 #include "Storage/SkillLibrary.h"
 #include "amf/ReplyBalance.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "components/SkillScreenKit.h"
 #include "platform/display/TextField.h"
@@ -18,7 +19,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 DW_REGISTER_SCREEN(AdvancedAcademy::NAME, AdvancedAcademy);
 

@@ -6,6 +6,7 @@
 #include "Storage/Character.h"
 #include "Storage/DefenseSetupRequest.h"
 #include "com/utils/CreateFilter.h"
+#include "com/utils/DisplayNames.h"
 #include "components/SkillScreenKit.h"
 #include "platform/log/Log.h"
 #include "platform/store/LocalStore.h"
@@ -16,7 +17,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 DW_REGISTER_FEATURE(AutoBattlePanel::NAME, AutoBattlePanel);
 

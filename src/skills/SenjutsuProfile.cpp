@@ -8,6 +8,7 @@
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillTreeTexts.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/display/Event.h"
 #include "platform/display/Stage.h"
@@ -21,7 +22,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 using sage::capitalised;
 using sage::field;
 using sage::lower;

@@ -7,6 +7,7 @@
 #include "Storage/Character.h"
 #include "Storage/SkillTreeTexts.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "platform/crypto/Encoding.h"
@@ -25,7 +26,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 DW_REGISTER_FEATURE(SenjutsuShop::NAME, SenjutsuShop);
 

@@ -7,6 +7,7 @@
 #include "Storage/GameData.h"
 #include "amf/ReplyBalance.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -19,7 +20,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 DW_REGISTER_FEATURE(SenjutsuSkillShop::NAME, SenjutsuSkillShop);
 

@@ -5,6 +5,7 @@
 #include "Storage/SkillLibrary.h"
 #include "com/amf/Reply.h"
 #include "com/utils/CreateFilter.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
@@ -16,14 +17,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::MouseEvent;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_FEATURE(SpecialClassChange::NAME, SpecialClassChange);
 

@@ -4,6 +4,7 @@
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillTreeTexts.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
@@ -13,14 +14,6 @@
 #include "skills/TalentPopups.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::Event;
-using platform::display::MouseEvent;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(TalentPanel::NAME, TalentPanel);
 

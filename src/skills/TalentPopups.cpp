@@ -4,6 +4,7 @@
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillTreeTexts.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "shell/Tolvenhart.h"
@@ -11,12 +12,6 @@
 #include "skills/TalentPanel.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::Event;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "Storage/GameData.h"
 #include "Storage/SkillTreeTexts.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/TalentLogoFix.h"
 #include "com/utils/Util.h"
@@ -17,14 +18,6 @@
 #include "skills/TalentPanel.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::Event;
-using platform::display::MouseEvent;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(TalentShop::NAME, TalentShop);
 

@@ -10,6 +10,7 @@
 #include "Storage/SkillLibrary.h"
 #include "com/amf/Reply.h"
 #include "com/utils/CreateFilter.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "components/SkillScreenKit.h"
 #include "platform/display/Shape.h"
@@ -23,7 +24,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 DW_REGISTER_SCREEN(UI_Skillset::NAME, UI_Skillset);
 

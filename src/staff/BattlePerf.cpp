@@ -7,18 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "com/utils/DisplayNames.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
 #include "shell/main.h"
 #include "staff/LabKit.h"
 
 namespace dw::staff {
-
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 namespace {
 

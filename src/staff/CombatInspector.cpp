@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "com/utils/DisplayNames.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
@@ -22,14 +23,6 @@
 #include "staff/MovieInspector.h"
 
 namespace dw::staff {
-
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::Event;
-using platform::display::MovieClip;
-using platform::display::Sprite;
-using platform::display::TextField;
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "Managers/AmfManager.h"
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/Log.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Stage.h"
@@ -12,7 +13,6 @@
 namespace dw::staff {
 
 using namespace platform::display;
-using platform::Value;
 
 namespace {
 

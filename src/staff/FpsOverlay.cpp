@@ -1,5 +1,6 @@
 #include "staff/FpsOverlay.h"
 
+#include "com/utils/DisplayNames.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/window/Device.h"
@@ -9,10 +10,7 @@
 
 namespace dw::staff {
 
-using platform::display::DisplayObjectContainer;
-using platform::display::Event;
 using platform::display::KeyboardEvent;
-using platform::display::TextField;
 
 namespace {
 

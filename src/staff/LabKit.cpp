@@ -5,17 +5,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "com/utils/DisplayNames.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"
 
 namespace dw::staff::labkit {
 
-using platform::display::Event;
-using platform::display::MouseEvent;
-using platform::display::Sprite;
 using platform::display::TextAlign;
-using platform::display::TextField;
 using platform::display::TextFormat;
 
 namespace {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "com/utils/DisplayNames.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Stage.h"
@@ -22,13 +23,7 @@
 namespace dw {
 
 using platform::FileDialog;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::Event;
 using platform::display::KeyboardEvent;
-using platform::display::MovieClip;
-using platform::display::Sprite;
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "Storage/Character.h"
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillLibrary.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Stage.h"
 #include "platform/movie/Movie.h"
@@ -27,16 +28,7 @@
 
 namespace dw::staff {
 
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::Event;
 using platform::display::KeyboardEvent;
-using platform::display::MouseEvent;
-using platform::display::MovieClip;
-using platform::display::Sprite;
-using platform::display::TextField;
 
 namespace {
 

@@ -17,16 +17,12 @@
 #include "Storage/SkillBuffs.h"
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillLibrary.h"
+#include "com/utils/DisplayNames.h"
 #include "shell/main.h"
 #include "staff/LabKit.h"
 #include "staff/PositionLab.h"
 
 namespace dw::staff {
-
-using platform::Value;
-using platform::display::Event;
-using platform::display::Sprite;
-using platform::display::TextField;
 
 namespace {
 

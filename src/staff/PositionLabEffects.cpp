@@ -18,16 +18,12 @@
 #include "Storage/SkillLibrary.h"
 #include "amf/amfConnect.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "shell/main.h"
 #include "staff/LabKit.h"
 #include "staff/PositionLab.h"
 
 namespace dw::staff {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::Sprite;
-using platform::display::TextField;
 
 namespace {
 

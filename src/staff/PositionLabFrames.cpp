@@ -6,13 +6,11 @@
 #include <exception>
 
 #include "Storage/SkillLibrary.h"
+#include "com/utils/DisplayNames.h"
 #include "staff/LabKit.h"
 #include "staff/PositionLab.h"
 
 namespace dw::staff {
-
-using platform::Value;
-using platform::display::MovieClip;
 
 namespace {
 

@@ -3,14 +3,12 @@
 #include <exception>
 
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "missions/qarv/QarvMission.h"
 #include "shell/main.h"
 #include "staff/StaffWidgets.h"
 
 namespace dw::staff {
-
-using platform::display::DisplayObject;
-using platform::display::Sprite;
 
 namespace {
 

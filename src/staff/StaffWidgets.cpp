@@ -1,12 +1,11 @@
 #include "staff/StaffWidgets.h"
 
+#include "com/utils/DisplayNames.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
 
 namespace dw::staff {
 
-using platform::display::Sprite;
-using platform::display::TextField;
 using platform::display::TextFormat;
 
 std::shared_ptr<TextField> makeTestLabel(const std::string& text, double size, uint32_t colour, bool bold,

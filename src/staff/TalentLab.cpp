@@ -11,16 +11,14 @@
 #include "Storage/GameData.h"
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillTreeTexts.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/display/Stage.h"
 #include "shell/main.h"
 #include "staff/LabKit.h"
 
 namespace dw::staff {
 
-using platform::Value;
-using platform::display::Event;
 using platform::display::KeyboardEvent;
-using platform::display::TextField;
 
 namespace {
 

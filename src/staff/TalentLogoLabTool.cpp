@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "Storage/GameData.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/TalentLogoFix.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Stage.h"
@@ -16,14 +17,8 @@
 
 namespace dw::staff {
 
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::Event;
 using platform::display::KeyboardEvent;
-using platform::display::Sprite;
 using platform::display::Stage;
-using platform::display::TextField;
 
 namespace {
 

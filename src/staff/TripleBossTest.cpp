@@ -8,6 +8,7 @@
 #include "Combat/BossTables.h"
 #include "Storage/Character.h"
 #include "Storage/EnemyInfo.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/files/FileDialog.h"
 #include "platform/runtime/Runtime.h"
 #include "shell/main.h"
@@ -15,9 +16,6 @@
 
 namespace dw::staff {
 
-using platform::Value;
-using platform::display::Sprite;
-using platform::display::TextField;
 using platform::display::TextFormat;
 
 namespace {

@@ -1,5 +1,6 @@
 #include "staff/TutorialDialogueTest.h"
 
+#include "com/utils/DisplayNames.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Stage.h"
@@ -9,8 +10,6 @@
 
 namespace dw::staff {
 
-using platform::display::Event;
-using platform::display::MouseEvent;
 using platform::display::Stage;
 
 std::shared_ptr<TutorialDebugPanel> TutorialDebugPanel::create(main& shell) {

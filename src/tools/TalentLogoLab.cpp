@@ -6,13 +6,10 @@
 
 #include "Storage/Character.h"
 #include "com/utils/DecimalText.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/log/Log.h"
 
 namespace dw {
-
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "Managers/StatManager.h"
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "components/IconCarousel.h"
 #include "components/LinkMenu.h"
@@ -23,7 +24,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 DW_REGISTER_SCREEN(HUD::NAME, HUD);
 

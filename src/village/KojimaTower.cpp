@@ -5,6 +5,7 @@
 #include "Combat/BattleVars.h"
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/crypto/Digest.h"
 #include "platform/display/Event.h"
@@ -15,7 +16,6 @@
 
 namespace dw {
 
-using platform::Value;
 using namespace platform::display;
 
 DW_REGISTER_FEATURE(KojimaTower::NAME, KojimaTower);

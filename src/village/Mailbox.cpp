@@ -4,6 +4,7 @@
 
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/Event.h"
@@ -16,13 +17,7 @@
 
 namespace dw {
 
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::Event;
-using platform::display::MovieClip;
 using platform::display::TextEvent;
-using platform::display::TextField;
 
 DW_REGISTER_SCREEN(Mailbox::NAME, Mailbox);
 

@@ -11,6 +11,7 @@
 #include "Storage/CharacterFields.h"
 #include "amf/ReplyBalance.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/Bitmap.h"
@@ -27,7 +28,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 DW_REGISTER_SCREEN(News::NAME, News);
 

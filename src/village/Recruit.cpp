@@ -6,6 +6,7 @@
 #include "Storage/GameData.h"
 #include "com/amf/Reply.h"
 #include "com/net/Deployment.h"
+#include "com/utils/DisplayNames.h"
 #include "components/SkillScreenKit.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -16,7 +17,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 using skillkit::child;
 using skillkit::clip;
 

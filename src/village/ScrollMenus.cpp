@@ -4,6 +4,7 @@
 #include <map>
 
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "components/LinkMenu.h"
 #include "platform/display/ColorTransform.h"
@@ -16,7 +17,6 @@
 
 namespace dw {
 
-using platform::Value;
 using Opens = ScrollMenu::Opens;
 using Gate = ScrollMenu::Gate;
 using Button = ScrollMenu::Button;

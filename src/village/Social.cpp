@@ -11,6 +11,7 @@
 #include "Storage/MissionLibrary.h"
 #include "com/amf/Reply.h"
 #include "com/net/Deployment.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/HtmlText.h"
 #include "com/utils/TalentLogoFix.h"
 #include "components/SkillScreenKit.h"
@@ -30,7 +31,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 using skillkit::child;
 using skillkit::clip;
 

@@ -5,6 +5,7 @@
 
 #include "Storage/Character.h"
 #include "com/net/Deployment.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/Stage.h"
@@ -20,7 +21,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 DW_REGISTER_SCREEN(UI_Option::NAME, UI_Option);
 

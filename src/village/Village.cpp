@@ -6,6 +6,7 @@
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
 #include "com/net/Deployment.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "components/LinkMenu.h"
 #include "platform/browser/Browser.h"
@@ -17,7 +18,6 @@
 namespace dw {
 
 using namespace platform::display;
-using platform::Value;
 
 DW_REGISTER_SCREEN(Village::NAME, Village);
 DW_REGISTER_SCREEN(HalloweenVillage::NAME, HalloweenVillage);

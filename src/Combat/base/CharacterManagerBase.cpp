@@ -1,11 +1,10 @@
 #include "Combat/base/CharacterManagerBase.h"
+#include "com/utils/DisplayNames.h"
 
 #include <cctype>
 #include <utility>
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

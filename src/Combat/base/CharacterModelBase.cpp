@@ -5,16 +5,12 @@
 #include "Combat/BattleVars.h"
 #include "Storage/AnimationLibrary.h"
 #include "Storage/Library.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/display/Timeline.h"
 #include "shell/Tolvenhart.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
 
 namespace {
 

@@ -1,12 +1,11 @@
 #include "Combat/base/PetModelBase.h"
 
 #include "Combat/BattleVars.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "shell/Tolvenhart.h"
 
 namespace dw {
-
-using platform::Value;
 
 PetModelBase::PetModelBase(std::string team, int32_t slot) : pet_team(std::move(team)), pet_number(slot) {}
 

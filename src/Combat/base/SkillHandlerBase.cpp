@@ -8,6 +8,7 @@
 #include "Combat/BattleVars.h"
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "com/utils/SkillClip.h"
@@ -17,10 +18,6 @@
 #include "platform/tween/DisplayTween.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::Event;
 
 // --- the clip's interface -------------------------------------------------------------------------------------------
 

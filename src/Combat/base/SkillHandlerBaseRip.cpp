@@ -4,13 +4,12 @@
 #include <cmath>
 
 #include "Combat/base/SkillHandlerBase.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/display/Timeline.h"
 #include "platform/tween/DisplayTween.h"
 
 namespace dw {
 
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
 using Point = platform::display::Point;
 
 namespace {

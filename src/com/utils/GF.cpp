@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "com/net/Deployment.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/ChildSnapshot.h"
@@ -12,9 +13,6 @@
 namespace dw {
 
 using platform::display::Bitmap;
-using platform::display::DisplayObjectContainer;
-using platform::display::MovieClip;
-using platform::display::Sprite;
 
 namespace {
 

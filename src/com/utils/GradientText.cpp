@@ -1,6 +1,7 @@
 #include "com/utils/GradientText.h"
 
 #include "Storage/Character.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/HtmlText.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
@@ -49,11 +50,8 @@ namespace dw {
 
 namespace {
 
-using platform::display::DisplayObjectContainer;
-using platform::display::Event;
 using platform::display::EventListenerId;
 using platform::display::Shape;
-using platform::display::TextField;
 
 struct Sweep {
   const TextField* field { nullptr };

@@ -4,12 +4,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "com/utils/DisplayNames.h"
 #include "com/utils/Util.h"
 
 namespace dw {
 namespace {
-
-using platform::Value;
 
 bool isOperator(std::string_view t) {
   return t.size() == 1 && std::string_view("+-*/%^").find(t[0]) != std::string_view::npos;

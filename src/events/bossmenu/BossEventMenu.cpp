@@ -5,6 +5,7 @@
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "components/SkillPreviewPane.h"
 #include "events/BossEvent.h"
 #include "events/EventMenu.h"
@@ -14,9 +15,6 @@
 #include "shell/main.h"
 
 namespace dw::bossevent {
-
-using platform::Value;
-using platform::display::DisplayObject;
 
 BossEventMenu::BossEventMenu(main& shell, const std::shared_ptr<DisplayObject>& movie, const Row& row,
                              std::span<const Part> parts)

@@ -4,6 +4,7 @@
 
 #include "com/amf/Reply.h"
 #include "com/utils/CreateFilter.h"
+#include "com/utils/DisplayNames.h"
 #include "events/PanelParts.h"
 #include "events/bossmenu/BossEventMenu.h"
 #include "platform/display/MovieClip.h"
@@ -11,10 +12,6 @@
 #include "shell/main.h"
 
 namespace dw::bossevent {
-
-using platform::Value;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 BossPicker::BossPicker(BossEventMenu& host, Row row, DrawDrop drop, std::function<void()> shown)
     : View(host), m_menu(host), m_row(std::move(row)), m_drop(std::move(drop)), m_shown(std::move(shown)) {

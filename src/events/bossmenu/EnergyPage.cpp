@@ -4,12 +4,11 @@
 
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "events/BossEvent.h"
 #include "shell/main.h"
 
 namespace dw::bossevent {
-
-using platform::Value;
 
 EnergyPage::EnergyPage(Screen& host, Row row, std::function<void(int64_t)> refilled)
     : View(host), m_row(std::move(row)), m_refilled(std::move(refilled)) {}

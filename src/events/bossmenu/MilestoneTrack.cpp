@@ -4,13 +4,12 @@
 #include <utility>
 
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "events/PanelParts.h"
 #include "events/bossmenu/BossEventMenu.h"
 #include "shell/main.h"
 
 namespace dw::bossevent {
-
-using platform::Value;
 
 namespace {
 

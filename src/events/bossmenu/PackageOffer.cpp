@@ -5,6 +5,7 @@
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "events/BossEvent.h"
 #include "events/PanelParts.h"
 #include "platform/display/TextField.h"
@@ -12,8 +13,6 @@
 
 namespace dw::bossevent {
 
-using platform::Value;
-using platform::display::DisplayObjectContainer;
 using Prices = PackageOffer::Look::Prices;
 
 namespace {

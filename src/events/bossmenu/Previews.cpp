@@ -1,11 +1,10 @@
 #include "events/bossmenu/Previews.h"
 
+#include "com/utils/DisplayNames.h"
 #include "components/SkillPreviewPane.h"
 #include "events/PanelParts.h"
 
 namespace dw::bossevent {
-
-using platform::display::DisplayObjectContainer;
 
 Previews::Previews(Screen& host, Row row) : View(host) {
   if (row.skillScale > 0)

@@ -4,14 +4,13 @@
 #include <vector>
 
 #include "Storage/GameData.h"
+#include "com/utils/DisplayNames.h"
 #include "events/BossEvent.h"
 #include "events/PanelParts.h"
 #include "platform/display/TextField.h"
 #include "shell/main.h"
 
 namespace dw::bossevent {
-
-using platform::Value;
 
 namespace {
 

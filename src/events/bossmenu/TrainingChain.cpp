@@ -5,12 +5,11 @@
 
 #include "Storage/Character.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "events/BossEvent.h"
 #include "shell/main.h"
 
 namespace dw::bossevent {
-
-using platform::Value;
 
 TrainingChain::TrainingChain(Screen& host, Row row, std::function<void()> bought)
     : View(host), m_row(std::move(row)), m_bought(std::move(bought)) {}

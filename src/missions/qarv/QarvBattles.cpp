@@ -11,6 +11,7 @@
 #include "Combat/HealthManager.h"
 #include "Storage/Character.h"
 #include "Storage/EnemyInfo.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "missions/qarv/QarvAdapters.h"
 #include "missions/qarv/QarvMission.h"
@@ -18,8 +19,6 @@
 #include "shell/main.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

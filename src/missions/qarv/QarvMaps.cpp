@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Combat/CharacterModel.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/MapWalk.h"
 #include "missions/qarv/QarvMission.h"
 #include "platform/display/Event.h"
@@ -14,14 +15,7 @@
 
 namespace dw {
 
-using platform::Value;
-using platform::display::DisplayObject;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::Event;
-using platform::display::MouseEvent;
 using platform::display::Point;
-using platform::display::Sprite;
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "Storage/Character.h"
 #include "brisquell/Central.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "missions/qarv/QarvAdapters.h"
 #include "missions/qarv/QarvScript.h"
@@ -25,9 +26,6 @@
 #include "tools/PositionLabLog.h"
 
 namespace dw {
-
-using platform::Value;
-using platform::display::Event;
 
 struct QarvMovieLoad {
   std::weak_ptr<platform::LoaderQueue> queue;

@@ -4,14 +4,13 @@
 #include <stdexcept>
 
 #include "brisquell/Central.h"
+#include "com/utils/DisplayNames.h"
 #include "missions/qarv/QarvAdapters.h"
 #include "missions/qarv/QarvMission.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/movie/Movie.h"
 
 namespace dw {
-
-using platform::Value;
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "com/utils/DisplayNames.h"
 #include "platform/tween/DisplayTween.h"
 #include "platform/tween/Tweener.h"
 
 namespace dw::multiplayer {
 
-using platform::display::DisplayObjectPtr;
 using pvp::AttackBar;
 
 AgilityBar::AgilityBar(const std::shared_ptr<platform::display::DisplayObjectContainer>& holder, HeadMaker makeHead,

@@ -8,6 +8,7 @@
 #include "Combat/base/CharacterModelBase.h"
 #include "Managers/OutfitManager.h"
 #include "Managers/PvPBattleManager.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "platform/display/Event.h"
@@ -26,11 +27,7 @@
 namespace dw::multiplayer {
 
 using platform::SocketIoEvent;
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
 using platform::display::KeyboardEvent;
-using platform::display::TextField;
 
 namespace {
 

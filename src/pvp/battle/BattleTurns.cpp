@@ -7,6 +7,7 @@
 #include "Combat/base/SkillHandlerBase.h"
 #include "Managers/PvPBattleManager.h"
 #include "Storage/SkillLibrary.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "platform/display/MovieClip.h"
@@ -20,12 +21,6 @@
 #include "shell/main.h"
 
 namespace dw::multiplayer {
-
-using platform::Value;
-using platform::display::DisplayObjectContainer;
-using platform::display::DisplayObjectPtr;
-using platform::display::MovieClip;
-using platform::display::TextField;
 
 namespace {
 

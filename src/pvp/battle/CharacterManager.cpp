@@ -1,10 +1,9 @@
 #include "pvp/battle/CharacterManager.h"
 
+#include "com/utils/DisplayNames.h"
 #include "platform/display/DisplayObject.h"
 
 namespace dw::multiplayer {
-
-using platform::Value;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "Storage/Character.h"
 #include "Storage/EventBanners.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "com/utils/StoreAsset.h"
 #include "com/utils/Util.h"
 #include "net/ShellServices.h"
@@ -16,7 +17,6 @@
 namespace dw {
 
 using platform::LoaderEventKind;
-using platform::Value;
 
 namespace {
 

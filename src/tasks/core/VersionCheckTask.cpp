@@ -4,12 +4,11 @@
 #include "Storage/Character.h"
 #include "amf/ReconnectNotice.h"
 #include "com/amf/Reply.h"
+#include "com/utils/DisplayNames.h"
 #include "platform/log/Log.h"
 #include "tasks/ProgressSink.h"
 
 namespace dw {
-
-using platform::Value;
 
 std::shared_ptr<VersionCheckTask> VersionCheckTask::create(Shell shell, AmfManager* amf) {
   return std::shared_ptr<VersionCheckTask>(new VersionCheckTask(std::move(shell), amf));
