@@ -111,8 +111,9 @@ TEST(KeptBounds, AnObjectGoneIsNotTakenForTheNextAndTheOldestGivesWayPastTheRoom
   // Three parts in the room of two: the one asked first gives way, and every answer stays right.
   std::vector<std::shared_ptr<Sprite>> parts;
   for (int i = 0; i < 3; ++i) {
-    parts.push_back(std::make_shared<Sprite>());
-    parts.back()->addChild(box(0, 0, 10.0 + i, 10));
+    auto part = std::make_shared<Sprite>();
+    part->addChild(box(0, 0, 10.0 + i, 10));
+    parts.push_back(part);
   }
   ASSERT_EQ(parts.size(), 3u);
   kept = KeptBounds(2);
