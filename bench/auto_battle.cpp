@@ -8,8 +8,10 @@
 // the share of battles in which a fallen unit of ours rose again. A battle that does not end within half an hour of
 // virtual time fails the benchmark. The battle texts' layouts, which the renderer draws from, are reported apart
 // (layouts_per_action, layout_cpu_ms_per_action) and are not in the two figures above. Measured (Release, held to
-// one core with taskset, 15 CPUs at load 1, three runs): cpu_ms_per_action 0.51-0.54 (goal under 0.25: past it),
-// layout_cpu_ms_per_action 0.08 for 13 layouts, allocs_per_action 0 (goal 0).
+// one core with taskset, 15 CPUs all busy at load 28 to 37, medians of three runs): cpu_ms_per_action 0.36 (goal
+// under 0.25: past it; 0.61 before the battle's interface kept its bounds between texts, in the same minutes),
+// layout_cpu_ms_per_action 0.08 for 13 layouts, allocs_per_action 0 (goal 0). Where a text appears it is still
+// placed against a walk of the units' art and the places of some thirty objects: a third of the steps' instructions.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -511,10 +511,17 @@ constexpr std::string_view TURN_INTERFACE[] = { "char_hpcp",  "atbBar",        "
                                                 "btnOption",  "btn_WorldChat", "btn_AutoBattle",   "actionBar",
                                                 "actionBar1", "actionBar2" };
 constexpr std::string_view SHOWN_INTERFACE[] = { "teamMc", "dh_hint", "sushiMc", "totalDamageHint" };
+static_assert(std::size(TURN_INTERFACE) + std::size(SHOWN_INTERFACE) + 1 <= Battle::KEPT_INTERFACE_PARTS,
+              "each part and the chat box keep their bounds");
 
 bool shown(const DisplayObject& object) { return object.visible() && object.alpha() >= 0.05; }
 
-bool isButtonName(std::string_view name) { return name.starts_with("btn") || name.ends_with("Btn"); }
+// "btn..." or "...Btn"; read at each of the few hundred objects a text's place is worked out from.
+bool isButtonName(std::string_view name) {
+  const size_t n = name.size();
+  return n >= 3 && ((name[0] == 'b' && name[1] == 't' && name[2] == 'n') ||
+                    (name[n - 3] == 'B' && name[n - 2] == 't' && name[n - 1] == 'n'));
+}
 
 }  // namespace
 
@@ -532,8 +539,15 @@ void Battle::textObstacles(std::vector<platform::display::Rectangle>& out) {
   out.clear();
   const Art& own = art();
   if (!m_textLayer || !own || !shown(*own)) return;
+  // The layer's own way from the stage is inverted once for all the objects taken into its space.
+  const platform::display::SpaceOf layer(m_textLayer.get());
   auto add = [&](const DisplayObject& object) {
-    const platform::display::Rectangle r = object.getBounds(m_textLayer.get());
+    const platform::display::Rectangle r = layer.boundsOf(object);
+    if (!r.isEmpty()) out.push_back(r);
+  };
+  // A part taken whole is measured again only when it changed.
+  auto addPart = [&](const DisplayObject& object) {
+    const platform::display::Rectangle r = m_interfaceBounds.getBounds(object, layer);
     if (!r.isEmpty()) out.push_back(r);
   };
   // Every text the art shows (the units' names and ranks, a background's title), each button of what is shown, shown
@@ -541,11 +555,13 @@ void Battle::textObstacles(std::vector<platform::display::Rectangle>& out) {
   const auto walk = [&](const auto& self, const DisplayObject& object) -> void {
     if (isButtonName(object.name())) return add(object);
     if (!shown(object)) return;
-    if (const auto* field = dynamic_cast<const platform::display::TextField*>(&object)) {
+    // Read from the objects' kinds: a search of the class hierarchy at each of the few hundred objects of the units'
+    // bodies was a third of a text's cost.
+    if (const auto* field = platform::display::displayCast<platform::display::TextField>(&object)) {
       if (!field->text().empty()) add(object);
       return;
     }
-    if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object))
+    if (const auto* container = platform::display::displayCast<DisplayObjectContainer>(&object))
       for (const auto& child : container->children())
         if (child) self(self, *child);
   };
@@ -555,11 +571,11 @@ void Battle::textObstacles(std::vector<platform::display::Rectangle>& out) {
   for (const auto& child : own->children()) {
     if (!child) continue;
     if (among(TURN_INTERFACE, child->name()))
-      add(*child);
+      addPart(*child);
     else if (shown(*child))
-      among(SHOWN_INTERFACE, child->name()) ? add(*child) : walk(walk, *child);
+      among(SHOWN_INTERFACE, child->name()) ? addPart(*child) : walk(walk, *child);
   }
-  if (coopChat && shown(*coopChat)) add(*coopChat);
+  if (coopChat && shown(*coopChat)) addPart(*coopChat);
 }
 
 // --- turn start -------------------------------------------------------------------------------------------------

@@ -39,6 +39,7 @@
 #include "com/utils/EventHandler.h"
 #include "com/utils/HtmlText.h"
 #include "components/ChatLog.h"
+#include "platform/display/KeptBounds.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/runtime/Runtime.h"
@@ -176,6 +177,8 @@ class Battle : public Screen, public FloatingTextHost {
   DisplayObjectPtr makeTextClip(std::string_view className) override;
   // How far the wooden frame of the art reaches in from the stage's edges.
   static constexpr double TEXT_FRAME_PX = 12;
+  // How many interface parts the texts keep clear of, whole, at the most: those Battle.cpp names and a raid's chat box.
+  static constexpr size_t KEPT_INTERFACE_PARTS = 16;
   std::optional<platform::display::Rectangle> textRoom() override;
   void textObstacles(std::vector<platform::display::Rectangle>& out) override;
 
@@ -706,6 +709,9 @@ class Battle : public Screen, public FloatingTextHost {
   std::shared_ptr<UnitBattle> m_unitLink;
   std::shared_ptr<FloatingTexts> m_texts;
   std::shared_ptr<platform::display::Sprite> m_textLayer;
+  // The interface parts' places in the text layer, measured again only when a part changed: the action bars alone
+  // hold some six hundred objects, and a text may appear every 200 ms while they mostly stay as they were.
+  platform::display::KeptBounds m_interfaceBounds { KEPT_INTERFACE_PARTS };
   bool m_agilityBarSetUp { false };
   bool m_loadAborted { false };
   bool m_ended { false };

@@ -2,6 +2,8 @@
 // battle art's text clips, and only the battle's own teardown stops it.
 #include "Combat/BattleUnitLink.h"
 #include "Combat/BuffDebuffDisplay.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
 #include "platform/tween/Tweener.h"
 #include "support/BattleFixture.h"
@@ -9,6 +11,7 @@
 #include "support/RisingTexts.h"
 #include "support/TextOverlaps.h"
 
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -143,6 +146,62 @@ TEST_F(BattleTexts, ARisingTextNeverStandsOverThePlatesOfTheUnitsStandingHigher)
     for (const std::string& fault : faults) ADD_FAILURE() << fault;
     // The last text of the burst was seen on its way up, at least as far as a text rises where room is short.
     EXPECT_GE(lowest - highest, FloatingTexts::LEAST_RISE_PX - 20) << plateOf;
+  }
+}
+
+// The interface's parts are measured again only once they changed: a text that appears after the status panel moved
+// over its place, or grew over it, keeps clear of the panel where it stands now.
+TEST_F(BattleTexts, ATextKeepsClearOfTheStatusPanelWhereItStandsNow) {
+  std::optional<platform::Tweener> tweener;
+  if (!platform::Tweener::shared()) tweener.emplace(runtime);
+  auto panel = battle->part<DisplayObjectContainer>("char_hpcp");
+  ASSERT_TRUE(panel && panel->parent());
+  panel->setVisible(true);
+  runtime.advance(1000);  // the screen's set-up fills the panel in
+  using platform::display::Point;
+  using platform::display::Rectangle;
+  const struct {
+    const char* change;
+    std::function<void(DisplayObjectContainer&, const Rectangle&)> over;  // puts the panel over a place on the stage
+  } changes[] = {
+    { "moved",
+      [](DisplayObjectContainer& p, const Rectangle& spot) {
+        const Rectangle now = p.getBounds(nullptr);
+        const Point want = p.parent()->globalToLocal({ spot.x + spot.width / 2, spot.y + spot.height / 2 });
+        const Point have = p.parent()->globalToLocal({ now.x + now.width / 2, now.y + now.height / 2 });
+        p.setPosition(p.x() + want.x - have.x, p.y() + want.y - have.y);
+      } },
+    { "grown",
+      [](DisplayObjectContainer& p, const Rectangle& spot) {
+        auto cover = std::make_shared<platform::display::Shape>();
+        const Point from = p.globalToLocal({ spot.x - 10, spot.y - 10 });
+        const Point to = p.globalToLocal({ spot.right() + 10, spot.bottom() + 10 });
+        cover->graphics().beginFill(0x203040);
+        cover->graphics().drawRect(from.x, from.y, to.x - from.x, to.y - from.y);
+        p.addChild(cover);
+      } },
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.change);
+    // A first text, shown while the panel stands apart from it, and rising until it has gone.
+    battle->floatingTexts().showEffectInfo("enemy", 0, "Dodge", false);
+    runtime.advance(250);
+    std::vector<Rectangle> spots;  // where its field stands on the stage
+    for (const auto& child : battle->textLayer()->children()) {
+      auto clip = std::dynamic_pointer_cast<DisplayObjectContainer>(child);
+      auto txt = clip ? clip->getChild<TextField>("txt") : nullptr;
+      if (txt && txt->text() == "Dodge") spots.push_back(txt->getBounds(nullptr));
+    }
+    ASSERT_EQ(spots.size(), 1u);
+    const Rectangle spot = FIRST_OF(spots);
+    runtime.advance(2000);
+    c.over(*panel, spot);
+    ASSERT_TRUE(panel->getBounds(nullptr).intersects(spot)) << "the panel stands there";
+    // The same text again, from the same place: it keeps clear of the panel on its whole way.
+    m_faults.clear();
+    battle->floatingTexts().showEffectInfo("enemy", 0, "Dodge", false);
+    advanceWatching(2000);
+    for (const std::string& fault : m_faults) ADD_FAILURE() << fault;
   }
 }
 

@@ -279,21 +279,33 @@ Matrix DisplayObject::concatenatedMatrix() const {
 Point DisplayObject::localToGlobal(Point p) const { return concatenatedMatrix().apply(p); }
 Point DisplayObject::globalToLocal(Point p) const { return concatenatedMatrix().inverted().apply(p); }
 
-static Matrix spaceChange(const DisplayObject& from, const DisplayObject* to) {
+Matrix DisplayObject::transformTo(const DisplayObject* targetSpace) const {
   // An object's own space is its own also when it has no parent (it is then its own root), and needs no trip
   // through the stage: a zero scale would leave no inverse to come back by.
-  if (to == &from) return Matrix {};
-  Matrix m = from.concatenatedMatrix();
-  if (to && to != from.root()) m = m.concat(to->concatenatedMatrix().inverted());
+  if (targetSpace == this) return Matrix {};
+  Matrix m = concatenatedMatrix();
+  if (targetSpace && targetSpace != root()) m = m.concat(targetSpace->concatenatedMatrix().inverted());
+  return m;
+}
+
+SpaceOf::SpaceOf(const DisplayObject* target) : m_target(target) {
+  if (target) m_inverse = target->concatenatedMatrix().inverted();
+}
+
+Matrix SpaceOf::transformOf(const DisplayObject& object) const {
+  // As transformTo, with the inverse it would work out for each object.
+  if (m_target == &object) return Matrix {};
+  Matrix m = object.concatenatedMatrix();
+  if (m_target && m_target != object.root()) m = m.concat(m_inverse);
   return m;
 }
 
 Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
-  return boundsThrough(spaceChange(*this, targetSpace), true);
+  return boundsThrough(transformTo(targetSpace), true);
 }
 
 Rectangle DisplayObject::getRect(const DisplayObject* targetSpace) const {
-  return boundsThrough(spaceChange(*this, targetSpace), false);
+  return boundsThrough(transformTo(targetSpace), false);
 }
 
 Rectangle DisplayObject::boundsThrough(const Matrix& m, bool withStrokes) const {

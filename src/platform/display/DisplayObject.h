@@ -180,6 +180,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   Matrix concatenatedMatrix() const;
   Point localToGlobal(Point p) const;
   Point globalToLocal(Point p) const;
+  // From this object's space to the space of targetSpace (nullptr: the top of the tree), as getBounds takes it.
+  Matrix transformTo(const DisplayObject* targetSpace) const;
   // Bounds of this object and its children in the space of targetSpace (nullptr: the top of the tree), with
   // strokes; getRect leaves strokes out.
   Rectangle getBounds(const DisplayObject* targetSpace) const;
@@ -442,6 +444,21 @@ class Sprite : public DisplayObjectContainer {
   bool m_buttonMode { false };
   bool m_useHandCursor { true };
   double m_soundVolume { 1 };
+};
+
+// A space that many objects' transforms are taken into (as getBounds' targetSpace), its own way from the top of the
+// tree inverted once instead of for each object. nullptr: the top of each object's tree.
+class SpaceOf {
+ public:
+  explicit SpaceOf(const DisplayObject* target);
+  const DisplayObject* target() const { return m_target; }
+  // object.transformTo(target()), to the bit.
+  Matrix transformOf(const DisplayObject& object) const;
+  Rectangle boundsOf(const DisplayObject& object) const { return object.boundsThrough(transformOf(object), true); }
+
+ private:
+  const DisplayObject* m_target;
+  Matrix m_inverse;  // from the top of the target's tree into its space
 };
 
 template <class T>

@@ -6,6 +6,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "support/ListReads.h"
+#include "support/WideTextMeasurer.h"
 
 using namespace platform::display;
 
@@ -212,22 +213,13 @@ TEST(TextField, MetricsFromTheFallbackMeasurer) {
 }
 
 TEST(TextField, StageMeasurerReplacesTheDefault) {
-  struct Wide : TextMeasurer {
-    TextLayout layout(const std::string& text, const std::vector<TextRun>&, double, bool) const override {
-      TextLayout l;
-      l.lines.push_back({ 0, text.size(), 0, 0, 1000, 8, 2, 10 });
-      l.textWidth = 1000;
-      l.textHeight = 10;
-      return l;
-    }
-  };
   auto stage = Stage::create(nullptr);
   auto t = std::make_shared<TextField>();
   t->setText("x");
   EXPECT_LT(t->textWidth(), 100);
-  stage->setTextMeasurer(std::make_shared<Wide>());
+  stage->setTextMeasurer(std::make_shared<dw::test::WideTextMeasurer>());
   stage->addChild(t);
-  EXPECT_DOUBLE_EQ(t->textWidth(), 1000);
+  EXPECT_DOUBLE_EQ(t->textWidth(), dw::test::WideTextMeasurer::WIDTH);
 }
 
 TEST(TextField, EventLinksAnnounceTheirName) {
