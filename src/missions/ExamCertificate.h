@@ -23,18 +23,18 @@ class ExamCertificate : public Screen::View, public std::enable_shared_from_this
     bool emptiedWhenDone;
   };
 
-  // Its frame scripts set on panelMC (an empty clip for none); onClick is the stage's part of the click.
-  static std::shared_ptr<ExamCertificate> create(std::shared_ptr<platform::display::MovieClip> panelMC, Screen& host,
+  // Its frame scripts set on the panel (an empty clip for none); onClick is the stage's part of the click.
+  static std::shared_ptr<ExamCertificate> create(std::shared_ptr<platform::display::MovieClip> panel, Screen& host,
                                                  Look look, std::function<void()> onClick);
   ~ExamCertificate() override;
 
   // The click: the listening stopped, then the stage's part.
   void onClick();
   bool listening() const { return m_listening; }
-  const std::shared_ptr<platform::display::MovieClip>& panel() const { return panelMC; }
+  const std::shared_ptr<platform::display::MovieClip>& panel() const { return m_panel; }
 
  private:
-  ExamCertificate(std::shared_ptr<platform::display::MovieClip> panelMC, Screen& host, Look look,
+  ExamCertificate(std::shared_ptr<platform::display::MovieClip> panel, Screen& host, Look look,
                   std::function<void()> onClick);
   void wireFrames();
   void fill();
@@ -42,8 +42,8 @@ class ExamCertificate : public Screen::View, public std::enable_shared_from_this
   // Its frame scripts detached, its head dropped; with emptiedWhenDone, the animation stopped and emptied.
   void teardown() override;
 
-  std::shared_ptr<platform::display::MovieClip> panelMC;
-  std::shared_ptr<platform::display::DisplayObjectContainer> head;
+  std::shared_ptr<platform::display::MovieClip> m_panel;
+  std::shared_ptr<platform::display::DisplayObjectContainer> m_head;
   Look m_look;
   std::function<void()> m_onClick;
   bool m_listening { false };

@@ -18,6 +18,7 @@
 #include "missions/SageScroll.h"
 #include "missions/SteamMachine.h"
 #include "missions/qarv/QarvMission.h"
+#include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/Dialogue.h"
@@ -203,9 +204,9 @@ TEST_F(MissionRoomTest, GradeButtonsAndMissionTilesFollowThePointer) {
     SCOPED_TRACE(path);
     auto target = at(path);
     ASSERT_TRUE(target);
-    target->dispatchEvent(MouseEvent::ROLL_OVER);
+    target->dispatchEvent(platform::display::MouseEvent::ROLL_OVER);
     EXPECT_EQ(label(path), "mover");
-    target->dispatchEvent(MouseEvent::ROLL_OUT);
+    target->dispatchEvent(platform::display::MouseEvent::ROLL_OUT);
     EXPECT_EQ(label(path), "enable");
   };
   hover("missionPanel.menu1.btnGrade_c");
