@@ -39,6 +39,16 @@ std::string without(std::string id, std::string_view part) {
   return id;
 }
 
+// A talent or senjutsu handler joins its list; one shown in a slot of the bar is also noted with that slot and its
+// id without the kind's prefix.
+void addSlotted(std::vector<ActionsManager::HandlerPtr>& handlers, std::vector<ActionsManager::SkillSlotInfo>& slots,
+                const ActionsManager::HandlerPtr& handler, const std::string& slotName, std::string_view prefix) {
+  handlers.push_back(handler);
+  if (handler && !slotName.empty())
+    slots.push_back({ static_cast<int32_t>(handlers.size()) - 1, slotName,
+                      without(platform::getString(handler->skill_info, "skill_id"), prefix) });
+}
+
 // "id:level" items as entries, missing items skipped, order kept.
 std::vector<ActionsManager::SkillEntry> entriesOf(const std::vector<std::string>& items) {
   std::vector<ActionsManager::SkillEntry> out;
@@ -522,11 +532,7 @@ void ActionsManager::completeLoading() {
 // --- lists --------------------------------------------------------------------------------------------------------
 
 void ActionsManager::addTalentSkillMcToArray(const HandlerPtr& handler, const std::string& slotName) {
-  character_talent_skills_mc.push_back(handler);
-  if (handler && !slotName.empty())
-    character_talent_skills_info.push_back(
-        { static_cast<int32_t>(character_talent_skills_mc.size()) - 1, slotName,
-          without(platform::getString(handler->skill_info, "skill_id"), "skill_10") });
+  addSlotted(character_talent_skills_mc, character_talent_skills_info, handler, slotName, "skill_10");
 }
 
 void ActionsManager::addTalentPassiveSkillMcToArray(const SkillEntry& entry) {
@@ -534,11 +540,7 @@ void ActionsManager::addTalentPassiveSkillMcToArray(const SkillEntry& entry) {
 }
 
 void ActionsManager::addSenjutsuSkillMcToArray(const HandlerPtr& handler, const std::string& slotName) {
-  character_senjutsu_skills_mc.push_back(handler);
-  if (handler && !slotName.empty())
-    character_senjutsu_skills_info.push_back(
-        { static_cast<int32_t>(character_senjutsu_skills_mc.size()) - 1, slotName,
-          without(platform::getString(handler->skill_info, "skill_id"), "skill_30") });
+  addSlotted(character_senjutsu_skills_mc, character_senjutsu_skills_info, handler, slotName, "skill_30");
 }
 
 void ActionsManager::addSenjutsuPassiveSkillMcToArray(const SkillEntry& entry) {

@@ -9,6 +9,7 @@
 #include "Combat/Combatant.h"
 #include "Managers/ChanceModifier.h"
 #include "Storage/Character.h"
+#include "com/utils/GF.h"
 #include "shell/main.h"
 #include "tools/FpsDebug.h"
 
@@ -34,6 +35,18 @@ void BattleManager::resumeIdle(std::string_view category) {
             // The next unit still resumes.
           }
     }
+}
+
+void BattleManager::closeScreen(main& shell) {
+  if (!shell.combat) return;
+  if (auto* d = dynamic_cast<Destroyable*>(shell.combat.get())) d->destroy();
+  shell.combat = nullptr;
+}
+
+std::shared_ptr<Battle> BattleManager::openScreen(main& shell) {
+  closeScreen(shell);
+  shell.combat = shell.loadPanel("Combat.Battle", true);
+  return std::dynamic_pointer_cast<Battle>(shell.combat);
 }
 
 void BattleManager::init(const std::shared_ptr<Battle>& battle, main* shell, std::string_view mode,

@@ -48,6 +48,11 @@ class BattleManager {
   static inline std::shared_ptr<BattleTooltip> BATTLE_TOOLTIP;
 
   // --- set-up -----------------------------------------------------------------------------------------------------
+  // Steps 2 and 3 of the start: the battle screen the shell still holds destroyed, a new one made and kept as
+  // main.combat; that screen, or none when it is not a battle screen.
+  static std::shared_ptr<Battle> openScreen(main& shell);
+  // Step 2 alone: the battle screen the shell holds, if any, destroyed and let go.
+  static void closeScreen(main& shell);
   // Prepares a battle: the references, a reset state, the mode and its auto-battle rule, the background and its
   // class name, the per-battle records, MATCH_RUNNING. The battle may be none (a stand-alone body for an exam map):
   // then only the state is prepared.

@@ -8,7 +8,6 @@
 #include "Combat/BattleManager.h"
 #include "Combat/BattleVars.h"
 #include "Combat/Combatant.h"
-#include "com/utils/GF.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Timeline.h"
 #include "shell/main.h"
@@ -17,20 +16,7 @@ namespace dw {
 
 namespace {
 
-constexpr const char* BATTLE_SCREEN = "Combat.Battle";
 constexpr double MIN_BOSS_SIZE = 0.05;
-
-void destroyBattleScreen(main& shell) {
-  if (!shell.combat) return;
-  if (auto* d = dynamic_cast<Destroyable*>(shell.combat.get())) d->destroy();
-  shell.combat = nullptr;
-}
-
-std::shared_ptr<Battle> openBattleScreen(main& shell) {
-  destroyBattleScreen(shell);
-  shell.combat = shell.loadPanel(BATTLE_SCREEN, true);
-  return std::dynamic_pointer_cast<Battle>(shell.combat);
-}
 
 void addTeams(const std::vector<std::string>& playerIds, const std::vector<std::string>& enemyIds) {
   for (const std::string& id : playerIds) BattleManager::addPlayerToTeam("player", id);
@@ -64,9 +50,9 @@ std::string threeDecimals(double value) { return platform::numberToString(std::r
 
 void main::startFight(std::string_view /*matchType*/, const std::vector<std::string>& playerIds,
                       const std::vector<std::string>& enemyIds, const std::string& background) {
-  destroyBattleScreen(*this);
+  BattleManager::closeScreen(*this);
   Character::mission_id = background;
-  auto battle = openBattleScreen(*this);
+  auto battle = BattleManager::openScreen(*this);
   BattleManager::init(battle, this, BattleVars::EVENT_MATCH, Character::mission_id);
   addTeams(playerIds, enemyIds);
   BattleManager::startBattle();
@@ -74,7 +60,7 @@ void main::startFight(std::string_view /*matchType*/, const std::vector<std::str
 
 void main::startFightPvE(const std::vector<std::string>& playerIds, const std::vector<std::string>& enemyIds,
                          const std::string& battleStage, bool isHost, int slot) {
-  auto battle = openBattleScreen(*this);
+  auto battle = BattleManager::openScreen(*this);
   BattleManager::init(battle, this, BattleVars::MISSION_MATCH, battleStage);
   // The set-up clears the co-op flags, so they are set after it.
   BattleVars::IS_ONLINE_PVE = true;

@@ -14,6 +14,7 @@
 #include "Combat/HealthManager.h"
 #include "Storage/EnemyInfo.h"
 #include "com/utils/DisplayNames.h"
+#include "com/utils/HtmlText.h"
 #include "platform/display/TextField.h"
 #include "shell/Notices.h"
 
@@ -113,22 +114,6 @@ void say(Combatant& unit, std::string_view text) {
 
 bool active(const Combatant& unit, std::string_view id) {
   return unit.effects_manager && unit.effects_manager->hadEffect(id);
-}
-
-// Names and titles go into rich text as plain text.
-std::string escaped(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '&')
-      out += "&amp;";
-    else if (c == '<')
-      out += "&lt;";
-    else if (c == '>')
-      out += "&gt;";
-    else
-      out += c;
-  }
-  return out;
 }
 
 // Whether a record's `effect` is that id, read where the record holds it (text of other kinds as getString gives it).
@@ -525,8 +510,9 @@ std::string BossGimmicks::describe(const std::vector<std::string>& enemyIds) {
   if (kept.empty()) return "No special mechanics.";
   std::string text;
   for (const Kept& enemy : kept) {
-    if (kept.size() > 1) text += "<font color='" + std::string(HIGHLIGHT) + "'>" + escaped(enemy.name) + "</font><br>";
-    for (const std::string& line : enemy.lines) text += "- " + escaped(line) + "<br>";
+    if (kept.size() > 1)
+      text += "<font color='" + std::string(HIGHLIGHT) + "'>" + HtmlText::escape(enemy.name) + "</font><br>";
+    for (const std::string& line : enemy.lines) text += "- " + HtmlText::escape(line) + "<br>";
     text += "<br>";
   }
   return text;
@@ -541,7 +527,8 @@ void BossGimmicks::fillText(platform::display::TextField& field, std::string_vie
     size = *current;
   else if (const auto preset = field.defaultTextFormat().size)
     size = *preset;
-  field.setHtmlText("<font color='" + std::string(HIGHLIGHT) + "'>" + escaped(title) + "</font><br><br>" + body);
+  field.setHtmlText("<font color='" + std::string(HIGHLIGHT) + "'>" + HtmlText::escape(title) + "</font><br><br>" +
+                    body);
   platform::display::TextFormat left;
   left.align = platform::display::TextAlign::Left;
   field.setTextFormat(left, static_cast<long>(platform::display::utf8::length(std::string(title))), -1);

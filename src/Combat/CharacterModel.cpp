@@ -441,15 +441,6 @@ bool CharacterModel::checkConvertDamage() { return character_manager && characte
 
 bool CharacterModel::checkConvertDamageCP() { return character_manager && character_manager->checkConvertDamageCP(); }
 
-bool CharacterModel::targetIsSleeping() {
-  auto b = battle();
-  if (!b) return false;
-  const bool player = player_team == "player";
-  auto target = b->getUnit(player ? "enemy" : "player", player ? BattleVars::PLAYER_TARGET : BattleVars::ENEMY_TARGET);
-  return target && target->effects_manager &&
-         (target->effects_manager->hadEffect("sleep") || target->effects_manager->hadEffect("pet_sleep"));
-}
-
 // --- weapon attack and charge -----------------------------------------------------------------------------------
 
 void CharacterModel::attackWithWeapon() {

@@ -95,7 +95,6 @@ class CharacterModel : public Combatant, public CharacterModelBase {
   int32_t checkIgnoreBlockDamage() override;
   bool checkConvertDamage() override;
   bool checkConvertDamageCP() override;
-  bool targetIsSleeping() override;
 
   // --- actions --------------------------------------------------------------------------------------------------
   void attackWithWeapon() override;

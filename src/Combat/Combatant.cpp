@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "Combat/Battle.h"
+#include "Combat/BattleManager.h"
+#include "Combat/BattleVars.h"
 #include "Combat/CharacterManager.h"
 #include "Combat/EffectsManager.h"
 #include "Combat/HealthManager.h"
@@ -54,6 +57,32 @@ std::string_view attackerTypeOf(const Combatant& unit) {
   if (unit.isNpc()) return "NPC";
   if (unit.isEnemy()) return "ENEMY";
   return "CHARACTER";
+}
+
+bool Combatant::targetIsSleeping() {
+  auto b = BattleManager::getBattle();
+  if (!b) return false;
+  const bool player = getPlayerTeam() == "player";
+  auto target = b->getUnit(player ? "enemy" : "player", player ? BattleVars::PLAYER_TARGET : BattleVars::ENEMY_TARGET);
+  return target && target->effects_manager &&
+         (target->effects_manager->hadEffect("sleep") || target->effects_manager->hadEffect("pet_sleep"));
+}
+
+void attackCounters::delayAllButFirst(std::vector<int32_t>& counters, int32_t turns) {
+  for (size_t i = 1; i < counters.size(); ++i) counters[i] += turns;
+}
+
+void attackCounters::delayRandomReady(std::vector<int32_t>& counters, int32_t turns, int32_t tries) {
+  if (counters.empty()) return;
+  const auto count = static_cast<int32_t>(counters.size());
+  for (;;) {
+    const auto r = static_cast<size_t>(BattleVars::randomInt(0, count - 1));
+    if (counters[r] == 0 || tries >= count) {
+      counters[r] = turns;
+      break;
+    }
+    ++tries;
+  }
 }
 
 }  // namespace dw

@@ -106,6 +106,15 @@ struct UltimateString {
   int32_t amount { 0 };
 };
 
+// The attack cooldown counters of the NPC and the pet, the first that of the basic attack.
+namespace attackCounters {
+// Every counter except the first gains the turns.
+void delayAllButFirst(std::vector<int32_t>& counters, int32_t turns);
+// The turns go on a counter drawn at random among those at 0; a draw after `tries` has reached the number of
+// counters takes whichever it draws.
+void delayRandomReady(std::vector<int32_t>& counters, int32_t turns, int32_t tries);
+}  // namespace attackCounters
+
 class Combatant : public std::enable_shared_from_this<Combatant> {
  public:
   virtual ~Combatant() = default;
@@ -141,7 +150,8 @@ class Combatant : public std::enable_shared_from_this<Combatant> {
   virtual void viceRapidCooldown(int32_t /*turns*/, std::string_view /*text*/) {}
   // Computer kinds: the turns go on one random counter that is 0.
   virtual void randomOblivion(int32_t /*turns*/, std::string_view /*text*/, int32_t /*tries*/ = 0) {}
-  virtual bool targetIsSleeping() { return false; }
+  // Whether the unit in the other side's target slot sleeps ("sleep" or "pet_sleep").
+  virtual bool targetIsSleeping();
   virtual void getAttack() = 0;
   virtual void handleChaos() = 0;
   virtual void handleTease() {}

@@ -192,15 +192,6 @@ int32_t NpcModel::chanceStat(std::string_view field, std::string_view stat) cons
   return EnemyModel::statWith(effects_manager.get(), stat, platform::getNumber(npc_info, field), stat);
 }
 
-bool NpcModel::targetIsSleeping() {
-  auto b = battle();
-  if (!b) return false;
-  const bool player = player_team == "player";
-  auto target = b->getUnit(player ? "enemy" : "player", player ? BattleVars::PLAYER_TARGET : BattleVars::ENEMY_TARGET);
-  return target && target->effects_manager &&
-         (target->effects_manager->hadEffect("sleep") || target->effects_manager->hadEffect("pet_sleep"));
-}
-
 void NpcModel::handleChaos() { BattleManager::startRun(); }
 
 // --- the attack -------------------------------------------------------------------------------------------------
@@ -402,21 +393,13 @@ void NpcModel::showText(std::string_view text) {
 }
 
 void NpcModel::viceRapidCooldown(int32_t turns, std::string_view text) {
-  for (size_t i = 1; i < curr_skill_cooldowns.size(); ++i) curr_skill_cooldowns[i] += turns;
+  attackCounters::delayAllButFirst(curr_skill_cooldowns, turns);
   showText(text);
 }
 
 void NpcModel::randomOblivion(int32_t turns, std::string_view text, int32_t tries) {
   if (curr_skill_cooldowns.empty()) return;
-  const auto length = static_cast<int32_t>(curr_skill_cooldowns.size());
-  for (;;) {
-    const auto r = static_cast<size_t>(BattleVars::randomInt(0, length - 1));
-    if (curr_skill_cooldowns[r] == 0 || tries >= length) {
-      curr_skill_cooldowns[r] = turns;
-      break;
-    }
-    ++tries;
-  }
+  attackCounters::delayRandomReady(curr_skill_cooldowns, turns, tries);
   showText(text);
 }
 

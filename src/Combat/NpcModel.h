@@ -58,7 +58,6 @@ class NpcModel : public Combatant {
   int32_t getCombustionChance() override { return chanceStat("npc_combustion", "combustion"); }
   int32_t getCriticalChance() override { return chanceStat("npc_critical", "critical"); }
   double getPurify() override { return chanceStat("npc_purify", "purify"); }
-  bool targetIsSleeping() override;
   void handleChaos() override;
   void getAttack() override { getAttack(true); }
   // The attack row chosen, or null when the turn passed.

@@ -127,15 +127,6 @@ int32_t PetModel::chanceStat(std::string_view field, std::string_view stat) cons
   return EnemyModel::statWith(effects_manager.get(), stat, std::trunc(platform::getNumber(pet_info, field)), stat);
 }
 
-bool PetModel::targetIsSleeping() {
-  auto b = battle();
-  if (!b) return false;
-  const bool player = pet_team == "player";
-  auto target = b->getUnit(player ? "enemy" : "player", player ? BattleVars::PLAYER_TARGET : BattleVars::ENEMY_TARGET);
-  return target && target->effects_manager &&
-         (target->effects_manager->hadEffect("sleep") || target->effects_manager->hadEffect("pet_sleep"));
-}
-
 void PetModel::handleChaos() { BattleManager::startRun(); }
 
 // --- the attack -------------------------------------------------------------------------------------------------
@@ -301,21 +292,13 @@ void PetModel::showText(std::string_view text) {
 }
 
 void PetModel::viceRapidCooldown(int32_t turns, std::string_view text) {
-  for (size_t i = 1; i < m_cooldowns.size(); ++i) m_cooldowns[i] += turns;
+  attackCounters::delayAllButFirst(m_cooldowns, turns);
   showText(text);
 }
 
 void PetModel::randomOblivion(int32_t turns, std::string_view text, int32_t tries) {
   if (m_cooldowns.empty()) return;
-  const auto count = static_cast<int32_t>(m_cooldowns.size());
-  for (;;) {
-    const auto r = static_cast<size_t>(BattleVars::randomInt(0, count - 1));
-    if (m_cooldowns[r] == 0 || tries >= count) {
-      m_cooldowns[r] = turns;
-      break;
-    }
-    ++tries;
-  }
+  attackCounters::delayRandomReady(m_cooldowns, turns, tries);
   showText(text);
 }
 

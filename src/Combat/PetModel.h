@@ -48,7 +48,6 @@ class PetModel : public Combatant, public PetModelBase {
   // turn passed.
   const platform::Value& getAttack(bool countDown, int32_t tries);
   void handleChaos() override;
-  bool targetIsSleeping() override;
   void viceRapidCooldown(int32_t turns, std::string_view text) override;
   void randomOblivion(int32_t turns, std::string_view text, int32_t tries = 0) override;
   void resetCooldowns(int32_t tries = 0);

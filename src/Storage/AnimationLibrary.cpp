@@ -1,17 +1,10 @@
 #include "Storage/AnimationLibrary.h"
 
-#include "Storage/CatalogueStages.h"
-
 #include <algorithm>
 
 namespace dw {
 
 namespace {
-Catalogue<AnimationRecord>& table() {
-  static Catalogue<AnimationRecord> t;
-  return t;
-}
-
 // Loosely false, as the shop lists test `na`: false, 0, null or the empty text.
 bool available(const Field& na) {
   switch (na.kind()) {
@@ -43,12 +36,6 @@ const RecordSpec<AnimationRecord>& AnimationRecord::spec() {
   return s;
 }
 
-void AnimationLibrary::constructData(TapeView doc) { table().construct(doc); }
-PublishStep stages::animation(TapeView doc) {
-  return buildApart(table(), [&](auto& built) { built.construct(doc); });
-}
-void AnimationLibrary::constructData(const platform::Value& doc) { constructData(DocTape(doc).view()); }
-bool AnimationLibrary::constructed() { return table().constructed(); }
 AnimationLibrary::Ptr AnimationLibrary::getAnimation(std::string_view id) { return table().lookup(id); }
 
 std::vector<AnimationLibrary::Ptr> AnimationLibrary::getCategory(std::string_view category) {
@@ -65,10 +52,6 @@ std::vector<AnimationLibrary::Ptr> AnimationLibrary::getCategory(std::string_vie
   for (auto& f : found) out.push_back(std::move(f.second));
   return out;
 }
-
-size_t AnimationLibrary::size() { return table().size(); }
-size_t AnimationLibrary::bytes() { return table().bytes(); }
-void AnimationLibrary::reset() { table().reset(); }
 
 // --- item sources ----------------------------------------------------------------------------------------------------
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Storage/data/Catalogue.h"
+#include "Storage/CatalogueLibrary.h"
 
 namespace dw {
 
@@ -17,18 +17,11 @@ struct AnimationRecord {
   platform::Value toValue() const { return spec().toValue(*this); }
 };
 
-class AnimationLibrary {
+class AnimationLibrary : public CatalogueLibrary<AnimationRecord> {
  public:
-  using Ptr = std::shared_ptr<AnimationRecord>;
-  static void constructData(TapeView doc);
-  static void constructData(const platform::Value& doc);
-  static bool constructed();
   static Ptr getAnimation(std::string_view id);
   // The records of a category that are available, by the number after the first "_" of their id.
   static std::vector<Ptr> getCategory(std::string_view category);
-  static size_t size();
-  static size_t bytes();
-  static void reset();
 };
 
 class ItemDropSourceMapping {

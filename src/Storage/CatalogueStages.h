@@ -22,19 +22,11 @@ PublishStep buildApart(Table& inUse, Build&& build) {
   return [&inUse, built] { inUse = std::move(*built); };
 }
 
-// The stages of the catalogues whose tables live in their own source files, each defined beside its catalogue.
+// The stages of the catalogues that keep more than one table (the others stage through CatalogueLibrary::stageData),
+// each defined beside its catalogue.
 namespace stages {
-PublishStep skills(TapeView doc);
 PublishStep library(TapeView doc);
-PublishStep enemy(TapeView doc);
-PublishStep npc(TapeView doc);
-PublishStep pet(TapeView doc);
-PublishStep mission(TapeView doc);
-PublishStep gamedata(TapeView doc);
-PublishStep skillEffect(TapeView doc);
 PublishStep setEffect(TapeView doc);
-PublishStep arenaEffect(TapeView doc);
-PublishStep animation(TapeView doc);
 }  // namespace stages
 
 }  // namespace dw

@@ -3,17 +3,11 @@
 #include <cmath>
 #include <random>
 
-#include "Storage/CatalogueStages.h"
 #include "Storage/Character.h"
 
 namespace dw {
 
 namespace {
-
-Catalogue<EnemyRecord>& table() {
-  static Catalogue<EnemyRecord> t;
-  return t;
-}
 
 std::function<EnemyBattleContext()>& contextSource() {
   static std::function<EnemyBattleContext()> source;
@@ -91,14 +85,6 @@ const RecordSpec<EnemyRecord>& EnemyRecord::spec() {
   return s;
 }
 
-void EnemyInfo::constructData(TapeView doc) { table().construct(doc); }
-PublishStep stages::enemy(TapeView doc) {
-  return buildApart(table(), [&](auto& built) { built.construct(doc); });
-}
-void EnemyInfo::constructData(const platform::Value& doc) { constructData(DocTape(doc).view()); }
-int EnemyInfo::mergeData(TapeView doc) { return table().merge(doc); }
-int EnemyInfo::mergeData(const platform::Value& doc) { return mergeData(DocTape(doc).view()); }
-bool EnemyInfo::constructed() { return table().constructed(); }
 EnemyInfo::Ptr EnemyInfo::getEnemyStats(std::string_view id) { return table().lookup(id); }
 bool EnemyInfo::hasEntry(std::string_view id) { return table().has(id); }
 
@@ -182,8 +168,6 @@ void EnemyInfo::setRandomSource(std::function<int(int, int)> source) {
   randomSource() = source ? std::move(source) : std::function<int(int, int)>(defaultRandom);
 }
 
-size_t EnemyInfo::size() { return table().size(); }
-size_t EnemyInfo::bytes() { return table().bytes(); }
 void EnemyInfo::reset() {
   table().reset();
   setRandomSource(nullptr);

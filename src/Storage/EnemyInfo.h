@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Storage/data/Catalogue.h"
+#include "Storage/CatalogueLibrary.h"
 
 namespace dw {
 
@@ -33,16 +33,9 @@ struct EnemyBattleContext {
   double encyclopediaMultiplier = 1;  // Character.encyclopedia_battle.multiplier
 };
 
-class EnemyInfo {
+class EnemyInfo : public CatalogueLibrary<EnemyRecord> {
  public:
-  using Ptr = std::shared_ptr<EnemyRecord>;
   static constexpr double HH_AGILITY_MULT = 1.3;
-
-  static void constructData(TapeView doc);
-  static void constructData(const platform::Value& doc);
-  static int mergeData(TapeView doc);
-  static int mergeData(const platform::Value& doc);
-  static bool constructed();
 
   // The stored record, unscaled, or a fresh default record.
   static Ptr getEnemyStats(std::string_view id);
@@ -61,8 +54,6 @@ class EnemyInfo {
   // The random whole number from lo to hi (both included) for the fixed-formula enemies' level.
   static void setRandomSource(std::function<int(int lo, int hi)> source);
 
-  static size_t size();
-  static size_t bytes();
   static void reset();
 };
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "Storage/data/Catalogue.h"
+#include "Storage/CatalogueLibrary.h"
 
 namespace dw {
 
@@ -13,16 +13,10 @@ struct GameDataRecord {
   static const RecordSpec<GameDataRecord>& spec();
 };
 
-class GameData {
+class GameData : public CatalogueLibrary<GameDataRecord> {
  public:
-  static void constructData(TapeView doc);
-  static void constructData(const platform::Value& doc);
-  static bool constructed();
   // The stored setting itself (changes are seen by later readers), or a fresh empty object for a missing key.
   static std::shared_ptr<platform::Value> get(std::string_view key);
-  static size_t size();
-  static size_t bytes();
-  static void reset();
 };
 
 }  // namespace dw

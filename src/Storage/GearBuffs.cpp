@@ -42,10 +42,6 @@ GearBuffTable::Ptr GearBuffTable::getCopy(std::string_view id) {
 // --- ArenaBuffs ------------------------------------------------------------------------------------------------------
 
 namespace {
-Catalogue<ArenaBuffRow>& arenaTable() {
-  static Catalogue<ArenaBuffRow> t;
-  return t;
-}
 std::unordered_map<std::string, ArenaBuffs::Ptr>& arenaCache() {
   static std::unordered_map<std::string, ArenaBuffs::Ptr> cache;
   return cache;
@@ -63,13 +59,7 @@ const RecordSpec<ArenaBuffRow>& ArenaBuffRow::spec() {
   return s;
 }
 
-void ArenaBuffs::constructData(TapeView doc) { arenaTable().construct(doc); }
-PublishStep stages::arenaEffect(TapeView doc) {
-  return buildApart(arenaTable(), [&](auto& built) { built.construct(doc); });
-}
-void ArenaBuffs::constructData(const platform::Value& doc) { constructData(DocTape(doc).view()); }
-bool ArenaBuffs::constructed() { return arenaTable().constructed(); }
-ArenaBuffs::Ptr ArenaBuffs::getArenaBuff(std::string_view squad) { return arenaTable().lookup(squad); }
+ArenaBuffs::Ptr ArenaBuffs::getArenaBuff(std::string_view squad) { return table().lookup(squad); }
 
 ArenaBuffs::Ptr ArenaBuffs::getCopy(std::string_view squad) {
   auto& cache = arenaCache();
@@ -84,10 +74,8 @@ ArenaBuffs::Ptr ArenaBuffs::getCopy(std::string_view squad) {
 }
 
 void ArenaBuffs::clearCached() { arenaCache().clear(); }
-size_t ArenaBuffs::size() { return arenaTable().size(); }
-size_t ArenaBuffs::bytes() { return arenaTable().bytes(); }
 void ArenaBuffs::reset() {
-  arenaTable().reset();
+  table().reset();
   arenaCache().clear();
 }
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "Storage/data/Catalogue.h"
+#include "Storage/CatalogueLibrary.h"
 
 namespace dw {
 
@@ -81,20 +81,14 @@ struct ArenaBuffRow {
   platform::Value toValue() const { return spec().toValue(*this); }
 };
 
-class ArenaBuffs {
+class ArenaBuffs : public CatalogueLibrary<ArenaBuffRow> {
  public:
-  using Ptr = std::shared_ptr<ArenaBuffRow>;
-  static void constructData(TapeView doc);
-  static void constructData(const platform::Value& doc);
-  static bool constructed();
   // The stored row of a squad ("assault", "ambush", "medic", "kage", "hq"); for a missing one a new row whose
   // `id`, `buff` and `debuff` are null.
   static Ptr getArenaBuff(std::string_view squad);
   // The cached copy, with an empty `effects` list added.
   static Ptr getCopy(std::string_view squad);
   static void clearCached();
-  static size_t size();
-  static size_t bytes();
   static void reset();
 };
 

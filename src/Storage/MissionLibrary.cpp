@@ -1,15 +1,6 @@
 #include "Storage/MissionLibrary.h"
 
-#include "Storage/CatalogueStages.h"
-
 namespace dw {
-
-namespace {
-Catalogue<MissionRecord>& table() {
-  static Catalogue<MissionRecord> t;
-  return t;
-}
-}  // namespace
 
 const RecordSpec<MissionRecord>& MissionRecord::spec() {
   using R = MissionRecord;
@@ -47,14 +38,6 @@ void MissionRecord::afterBuild(MissionRecord& r, TapeView row, DataTape* store) 
   take(r.msn_reward_ss, "ss");
 }
 
-void MissionLibrary::constructData(TapeView doc) { table().construct(doc); }
-PublishStep stages::mission(TapeView doc) {
-  return buildApart(table(), [&](auto& built) { built.construct(doc); });
-}
-void MissionLibrary::constructData(const platform::Value& doc) { constructData(DocTape(doc).view()); }
-int MissionLibrary::mergeData(TapeView doc) { return table().merge(doc); }
-int MissionLibrary::mergeData(const platform::Value& doc) { return mergeData(DocTape(doc).view()); }
-bool MissionLibrary::constructed() { return table().constructed(); }
 MissionLibrary::Ptr MissionLibrary::getMissionInfo(std::string_view id) { return table().lookup(id); }
 MissionRecord MissionLibrary::getCopy(std::string_view id) {
   return Catalogue<MissionRecord>::copyOf(*getMissionInfo(id));
@@ -63,9 +46,5 @@ MissionRecord MissionLibrary::getCopy(std::string_view id) {
 std::vector<std::string> MissionLibrary::getMissionIds(std::string_view grade) {
   return table().ids([&](const MissionRecord& r) { return r.msn_grade.isString() && r.msn_grade.text() == grade; });
 }
-
-size_t MissionLibrary::size() { return table().size(); }
-size_t MissionLibrary::bytes() { return table().bytes(); }
-void MissionLibrary::reset() { table().reset(); }
 
 }  // namespace dw

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Storage/data/Catalogue.h"
+#include "Storage/CatalogueLibrary.h"
 
 namespace dw {
 
@@ -19,21 +19,12 @@ struct MissionRecord {
   platform::Value toValue() const { return spec().toValue(*this); }
 };
 
-class MissionLibrary {
+class MissionLibrary : public CatalogueLibrary<MissionRecord> {
  public:
-  using Ptr = std::shared_ptr<MissionRecord>;
-  static void constructData(TapeView doc);
-  static void constructData(const platform::Value& doc);
-  static int mergeData(TapeView doc);
-  static int mergeData(const platform::Value& doc);
-  static bool constructed();
   static Ptr getMissionInfo(std::string_view id);
   static MissionRecord getCopy(std::string_view id);
   // Ids of the missions of a grade ("a", "b", "c", "s", "ss", "tp", "daily", "special"), by number.
   static std::vector<std::string> getMissionIds(std::string_view grade);
-  static size_t size();
-  static size_t bytes();
-  static void reset();
 };
 
 }  // namespace dw

@@ -1,15 +1,6 @@
 #include "Storage/NpcInfo.h"
 
-#include "Storage/CatalogueStages.h"
-
 namespace dw {
-
-namespace {
-Catalogue<NpcRecord>& table() {
-  static Catalogue<NpcRecord> t;
-  return t;
-}
-}  // namespace
 
 const RecordSpec<NpcRecord>& NpcRecord::spec() {
   using R = NpcRecord;
@@ -38,13 +29,6 @@ const RecordSpec<NpcRecord>& NpcRecord::spec() {
   return s;
 }
 
-void NpcInfo::constructData(TapeView doc) { table().construct(doc); }
-PublishStep stages::npc(TapeView doc) {
-  return buildApart(table(), [&](auto& built) { built.construct(doc); });
-}
-void NpcInfo::constructData(const platform::Value& doc) { constructData(DocTape(doc).view()); }
-bool NpcInfo::constructed() { return table().constructed(); }
-
 NpcInfo::Ptr NpcInfo::getNpcStats(std::string_view id) {
   auto p = table().find(id);
   if (!p) return Catalogue<NpcRecord>::fresh();
@@ -58,9 +42,5 @@ NpcRecord NpcInfo::getCopy(std::string_view id) { return Catalogue<NpcRecord>::c
 std::vector<std::string> NpcInfo::getEncyIds() {
   return table().ids([](const NpcRecord& r) { return !r.na.isTrue(); });
 }
-
-size_t NpcInfo::size() { return table().size(); }
-size_t NpcInfo::bytes() { return table().bytes(); }
-void NpcInfo::reset() { table().reset(); }
 
 }  // namespace dw

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Storage/data/Catalogue.h"
+#include "Storage/CatalogueLibrary.h"
 
 namespace dw {
 
@@ -19,19 +19,12 @@ struct NpcRecord {
   platform::Value toValue() const { return spec().toValue(*this); }
 };
 
-class NpcInfo {
+class NpcInfo : public CatalogueLibrary<NpcRecord> {
  public:
-  using Ptr = std::shared_ptr<NpcRecord>;
-  static void constructData(TapeView doc);
-  static void constructData(const platform::Value& doc);
-  static bool constructed();
   // The stored record, completed in place (`npc_max_hp` from `npc_hp`, `npc_combustion` 5), or a fresh default.
   static Ptr getNpcStats(std::string_view id);
   static NpcRecord getCopy(std::string_view id);
   static std::vector<std::string> getEncyIds();
-  static size_t size();
-  static size_t bytes();
-  static void reset();
 };
 
 }  // namespace dw

@@ -1,15 +1,8 @@
 #include "Storage/PetInfo.h"
 
-#include "Storage/CatalogueStages.h"
-
 namespace dw {
 
 namespace {
-Catalogue<PetRecord>& table() {
-  static Catalogue<PetRecord> t;
-  return t;
-}
-
 // Loose equality with false, as the pet screens test it.
 bool equalsFalse(const Field& f) {
   switch (f.kind()) {
@@ -51,15 +44,6 @@ const RecordSpec<PetRecord>& PetRecord::spec() {
   return s;
 }
 
-void PetInfo::constructData(TapeView doc) { table().construct(doc); }
-PublishStep stages::pet(TapeView doc) {
-  return buildApart(table(), [&](auto& built) { built.construct(doc); });
-}
-void PetInfo::constructData(const platform::Value& doc) { constructData(DocTape(doc).view()); }
-int PetInfo::mergeData(TapeView doc) { return table().merge(doc); }
-int PetInfo::mergeData(const platform::Value& doc) { return mergeData(DocTape(doc).view()); }
-bool PetInfo::constructed() { return table().constructed(); }
-
 PetInfo::Ptr PetInfo::getPetStats(std::string_view id) {
   auto p = table().find(id);
   if (!p) return Catalogue<PetRecord>::fresh();
@@ -82,9 +66,5 @@ std::vector<std::string> PetInfo::getCombinePet() {
 std::vector<std::string> PetInfo::getEncyIds() {
   return table().ids([](const PetRecord&) { return true; });
 }
-
-size_t PetInfo::size() { return table().size(); }
-size_t PetInfo::bytes() { return table().bytes(); }
-void PetInfo::reset() { table().reset(); }
 
 }  // namespace dw

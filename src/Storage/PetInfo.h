@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Storage/data/Catalogue.h"
+#include "Storage/CatalogueLibrary.h"
 
 namespace dw {
 
@@ -19,14 +19,8 @@ struct PetRecord {
   platform::Value toValue() const { return spec().toValue(*this); }
 };
 
-class PetInfo {
+class PetInfo : public CatalogueLibrary<PetRecord> {
  public:
-  using Ptr = std::shared_ptr<PetRecord>;
-  static void constructData(TapeView doc);
-  static void constructData(const platform::Value& doc);
-  static int mergeData(TapeView doc);
-  static int mergeData(const platform::Value& doc);
-  static bool constructed();
   // The stored record, completed in place: a pet without HP gets 60 + 40 x level HP and CP and 9 + level agility;
   // `pet_combustion` defaults to 0. A missing id gives a fresh default record.
   static Ptr getPetStats(std::string_view id);
@@ -34,9 +28,6 @@ class PetInfo {
   // Pets that may be combined and fed: `pet_combine` not equal to false (false, 0, "0" and "" are).
   static std::vector<std::string> getCombinePet();
   static std::vector<std::string> getEncyIds();
-  static size_t size();
-  static size_t bytes();
-  static void reset();
 };
 
 }  // namespace dw

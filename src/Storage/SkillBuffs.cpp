@@ -1,16 +1,10 @@
 #include "Storage/SkillBuffs.h"
 
-#include "Storage/CatalogueStages.h"
 #include "Storage/EffectDefaults.h"
 
 namespace dw {
 
 namespace {
-Catalogue<SkillBuffRow>& table() {
-  static Catalogue<SkillBuffRow> t;
-  return t;
-}
-
 // The stored row's effect list, given its defaults in place: once, and again only if its length has changed.
 platform::Value& defaultedRows(SkillBuffRow& row) {
   platform::Value& list = row.skill_effect.value();
@@ -30,13 +24,6 @@ const RecordSpec<SkillBuffRow>& SkillBuffRow::spec() {
   };
   return s;
 }
-
-void SkillBuffs::constructData(TapeView doc) { table().construct(doc); }
-PublishStep stages::skillEffect(TapeView doc) {
-  return buildApart(table(), [&](auto& built) { built.construct(doc); });
-}
-void SkillBuffs::constructData(const platform::Value& doc) { constructData(DocTape(doc).view()); }
-bool SkillBuffs::constructed() { return table().constructed(); }
 
 SkillBuffs::Ptr SkillBuffs::getSkillBuff(std::string_view skillId) {
   auto row = table().find(skillId);
@@ -62,9 +49,5 @@ void SkillBuffs::setSkillEffect(std::string_view skillId, const platform::Value&
                           { "skill_effect", effects.is_null() ? platform::Value::array() : effects } };
   table().put(std::string(skillId), DocTape(row).view());
 }
-
-size_t SkillBuffs::size() { return table().size(); }
-size_t SkillBuffs::bytes() { return table().bytes(); }
-void SkillBuffs::reset() { table().reset(); }
 
 }  // namespace dw

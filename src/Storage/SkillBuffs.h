@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "Storage/data/Catalogue.h"
+#include "Storage/CatalogueLibrary.h"
 
 namespace dw {
 
@@ -17,12 +17,8 @@ struct SkillBuffRow {
   platform::Value toValue() const { return spec().toValue(*this); }
 };
 
-class SkillBuffs {
+class SkillBuffs : public CatalogueLibrary<SkillBuffRow> {
  public:
-  using Ptr = std::shared_ptr<SkillBuffRow>;
-  static void constructData(TapeView doc);
-  static void constructData(const platform::Value& doc);
-  static bool constructed();
   // The stored row, its effect rows given their defaults in place; for a missing id a new row with `skill_id`
   // null and no effects, not stored.
   static Ptr getSkillBuff(std::string_view skillId);
@@ -33,9 +29,6 @@ class SkillBuffs {
   static SkillBuffRow getCopy(std::string_view skillId);
   // Replaces the skill's row (an empty list for null); an empty id does nothing.
   static void setSkillEffect(std::string_view skillId, const platform::Value& effects);
-  static size_t size();
-  static size_t bytes();
-  static void reset();
 };
 
 }  // namespace dw

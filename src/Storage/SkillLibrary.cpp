@@ -5,17 +5,11 @@
 #include <cmath>
 #include <optional>
 
-#include "Storage/CatalogueStages.h"
 #include "Storage/GameData.h"
 
 namespace dw {
 
 namespace {
-
-Catalogue<SkillRecord>& table() {
-  static Catalogue<SkillRecord> t;
-  return t;
-}
 
 std::string lower(std::string_view s) {
   std::string out(s);
@@ -66,15 +60,6 @@ const RecordSpec<SkillRecord>& SkillRecord::spec() {
 }
 
 // --- SkillLibrary ----------------------------------------------------------------------------------------------------
-
-void SkillLibrary::constructData(TapeView doc) { table().construct(doc); }
-PublishStep stages::skills(TapeView doc) {
-  return buildApart(table(), [&](auto& built) { built.construct(doc); });
-}
-void SkillLibrary::constructData(const platform::Value& doc) { constructData(DocTape(doc).view()); }
-int SkillLibrary::mergeData(TapeView doc) { return table().merge(doc); }
-int SkillLibrary::mergeData(const platform::Value& doc) { return mergeData(DocTape(doc).view()); }
-bool SkillLibrary::constructed() { return table().constructed(); }
 
 SkillLibrary::Ptr SkillLibrary::getSkillInfo(std::string_view id) { return table().lookup(id); }
 
@@ -159,8 +144,6 @@ const SkillCatalogue& SkillLibrary::catalogue() {
   return forwarder;
 }
 
-size_t SkillLibrary::size() { return table().size(); }
-size_t SkillLibrary::bytes() { return table().bytes(); }
 void SkillLibrary::reset() {
   table().reset();
   ExamSkillPool::invalidate();

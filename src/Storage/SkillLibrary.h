@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "Storage/data/Catalogue.h"
+#include "Storage/CatalogueLibrary.h"
 
 namespace dw {
 
@@ -39,16 +39,8 @@ class SkillCatalogue {
   virtual bool getTrueDamage(std::string_view id) const;
 };
 
-class SkillLibrary {
+class SkillLibrary : public CatalogueLibrary<SkillRecord> {
  public:
-  using Ptr = std::shared_ptr<SkillRecord>;
-
-  static void constructData(TapeView doc);
-  static void constructData(const platform::Value& doc);
-  static int mergeData(TapeView doc);
-  static int mergeData(const platform::Value& doc);
-  static bool constructed();
-
   // The stored record (shared: a change is seen by every later lookup), or a fresh default record.
   static Ptr getSkillInfo(std::string_view id);
   // The stored record read in place, or the default record for a missing id (one for every miss, never stored, not
@@ -70,8 +62,6 @@ class SkillLibrary {
 
   // The catalogue as an object (for code that takes either it or the exam pool).
   static const SkillCatalogue& catalogue();
-  static size_t size();
-  static size_t bytes();
   static void reset();
 };
 

@@ -28,7 +28,6 @@ using platform::movie::Movie;
 namespace {
 
 constexpr std::string_view MOVIE_EXTENSION = ".dwm";
-constexpr const char* BATTLE_SCREEN = "Combat.Battle";
 constexpr const char* MOVIE_CONTROLLER_NAME = "JOUNIN_STAGE";
 
 struct StageRow {
@@ -122,21 +121,9 @@ const std::array<std::array<std::string_view, 3>, 4> GRADE_S_5_ENEMIES = { {
     { "ene_459", "ene_458", "ene_456" },
 } };
 
-void destroyBattleScreen(main& shell) {
-  if (!shell.combat) return;
-  if (auto* d = dynamic_cast<Destroyable*>(shell.combat.get())) d->destroy();
-  shell.combat = nullptr;
-}
-
-std::shared_ptr<Battle> openBattleScreen(main& shell) {
-  destroyBattleScreen(shell);
-  shell.combat = shell.loadPanel(BATTLE_SCREEN, true);
-  return std::dynamic_pointer_cast<Battle>(shell.combat);
-}
-
 void startBattleAgainst(main& shell, std::string_view mode, const std::string& background, const std::string& part,
                         const std::vector<std::string>& enemies) {
-  auto battle = openBattleScreen(shell);
+  auto battle = BattleManager::openScreen(shell);
   BattleManager::init(battle, &shell, mode, background, part);
   BattleManager::addPlayerToTeam("player", "char_" + platform::toString(Character::char_id));
   for (const std::string& id : enemies) BattleManager::addPlayerToTeam("enemy", id);
@@ -339,7 +326,7 @@ void main::loadSwfPanel1(DisplayObjectPtr clip) {
 }
 
 void main::resetExamBooleans() {
-  destroyBattleScreen(*this);
+  BattleManager::closeScreen(*this);
   use_exam_skill_pool = false;
   auto& flags = static_cast<ShellBattleFlags&>(*this);
   // The grade-S flags (the ambush's among them) and the carried status outlive the reset: the grade-S stages and the
@@ -389,7 +376,7 @@ void startGradeSBattle(main& shell, int stage, int n) {
     Log::warning("startGradeSBattle", "stage " + std::to_string(stage) + " has no battle " + std::to_string(n));
     return;
   }
-  destroyBattleScreen(shell);
+  BattleManager::closeScreen(shell);
   if (auto* controller = stageOf(shell))
     if (auto map = controller->mapClip()) map->setVisible(false);
   shell.grade_s_battle_counter = n;
@@ -411,7 +398,7 @@ void continueGradeS(main& shell) {
     if (auto map = controller->mapClip()) map->setVisible(true);
     controller->setEnemyKilled(n);
   }
-  destroyBattleScreen(shell);
+  BattleManager::closeScreen(shell);
 }
 
 }  // namespace
@@ -442,7 +429,7 @@ bool main::loadAmbushBattle() {
 }
 
 void main::startAmbushBattle() {
-  destroyBattleScreen(*this);
+  BattleManager::closeScreen(*this);
   const AmbushBattleData& data = ambushBattleData;
   std::vector<std::string> enemies;
   if (data.current_engagement != data.max_engagement) {

@@ -24,10 +24,7 @@ void startGradeSBattle(main& shell, int index) {
   // The battle end hands the next battle of the chain back by this name.
   main* m = &shell;
   shell.battleChains["startGradeSBattle"] = [m](int next) { startGradeSBattle(*m, next); };
-  if (shell.combat) {
-    if (auto* previous = dynamic_cast<Destroyable*>(shell.combat.get())) previous->destroy();
-    shell.combat = nullptr;
-  }
+  BattleManager::closeScreen(shell);
   Character::is_hunting_house = false;
   Character::is_christmas_event = false;
   shell.combat = shell.loadPanel("Combat.Battle", true);

@@ -326,23 +326,27 @@ void MissionRoom::initButton() {
       if (g.key == "ss") show("missionPanel.menu2.btnGrade_ss.stampTxt", false);
       continue;
     }
-    std::weak_ptr<MovieClip> weak = button;
     const std::string key = g.key;
-    wire(button, [this, key] { changeCategory(key); });
-    wire(
-        button,
-        [weak] {
-          if (auto b = weak.lock()) b->gotoAndStop("mover");
-        },
-        MouseEvent::ROLL_OVER);
-    wire(
-        button,
-        [weak] {
-          if (auto b = weak.lock()) b->gotoAndStop("enable");
-        },
-        MouseEvent::ROLL_OUT);
+    wireTile(button, [this, key] { changeCategory(key); });
   }
   wireSpecialTab();
+}
+
+void MissionRoom::wireTile(const std::shared_ptr<MovieClip>& tile, std::function<void()> onClick) {
+  std::weak_ptr<MovieClip> weak = tile;
+  wire(tile, std::move(onClick));
+  wire(
+      tile,
+      [weak] {
+        if (auto b = weak.lock()) b->gotoAndStop("mover");
+      },
+      MouseEvent::ROLL_OVER);
+  wire(
+      tile,
+      [weak] {
+        if (auto b = weak.lock()) b->gotoAndStop("enable");
+      },
+      MouseEvent::ROLL_OUT);
 }
 
 void MissionRoom::wireSpecialTab() {
@@ -355,20 +359,7 @@ void MissionRoom::wireSpecialTab() {
     return;
   }
   button->gotoAndStop(1);
-  std::weak_ptr<MovieClip> weak = button;
-  wire(button, [this] { changeCategory("special"); });
-  wire(
-      button,
-      [weak] {
-        if (auto b = weak.lock()) b->gotoAndStop("mover");
-      },
-      MouseEvent::ROLL_OVER);
-  wire(
-      button,
-      [weak] {
-        if (auto b = weak.lock()) b->gotoAndStop("enable");
-      },
-      MouseEvent::ROLL_OUT);
+  wireTile(button, [this] { changeCategory("special"); });
   m_specialTabWired = true;
 }
 
@@ -415,20 +406,7 @@ void MissionRoom::onGradeSMission() {
   if (auto first = clipAt("missionPanel.gradeSList.eightymission_0")) {
     first->gotoAndStop("enable");
     show("missionPanel.gradeSList.eightymission_0.newMc", true);
-    std::weak_ptr<MovieClip> weak = first;
-    wire(first, [this] { openGradeSPanel(); });
-    wire(
-        first,
-        [weak] {
-          if (auto b = weak.lock()) b->gotoAndStop("mover");
-        },
-        MouseEvent::ROLL_OVER);
-    wire(
-        first,
-        [weak] {
-          if (auto b = weak.lock()) b->gotoAndStop("enable");
-        },
-        MouseEvent::ROLL_OUT);
+    wireTile(first, [this] { openGradeSPanel(); });
   }
   if (auto back = childAt("missionPanel.gradeSList.backBtn")) wire(back, [this] { backToSelectCategory(); });
 }
@@ -481,25 +459,13 @@ void MissionRoom::drawTile(int i, std::optional<size_t> index) {
   showRewards(t, record);
   applyMissionTileState(tile.get(), record);
   std::weak_ptr<MovieClip> weak = tile;
-  wire(tile, [this, weak] {
+  wireTile(tile, [this, weak] {
     auto t = weak.lock();
     if (t && !t->name().empty()) {
       const int slot = t->name().back() - '0';
       if (const std::optional<size_t> index = m_pager.row(slot)) openDetail(list(m_selectedCategory)[*index]);
     }
   });
-  wire(
-      tile,
-      [weak] {
-        if (auto b = weak.lock()) b->gotoAndStop("mover");
-      },
-      MouseEvent::ROLL_OVER);
-  wire(
-      tile,
-      [weak] {
-        if (auto b = weak.lock()) b->gotoAndStop("enable");
-      },
-      MouseEvent::ROLL_OUT);
 }
 
 // Hides "sp", "tp" and "doubleXPMc", then shows the TP or SS reward of a "tp" or "ss" mission.

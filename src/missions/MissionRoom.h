@@ -6,6 +6,7 @@
 //
 // Views of "missionPanel": the grade view (frame 1, label "show"), the list (label "list", a page is built at frame
 // 13), the detail view (label "detail") and the grade-S view (label "mission").
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -76,6 +77,9 @@ class MissionRoom : public Screen {
 
   void onMissionRoomData(const Reply& reply);
   void onCustomMissionsLoaded(const Reply& reply);
+  // A button of the grade menus or a mission tile: the click, and the frame "mover" under the pointer, "enable"
+  // after it.
+  void wireTile(const std::shared_ptr<platform::display::MovieClip>& tile, std::function<void()> onClick);
   void wireSpecialTab();
   void changeTab(const std::string& tab);
   void changeCategory(const std::string& key);

@@ -1,14 +1,11 @@
 #include "missions/Mission_136.h"
 
 #include "Combat/CharacterModel.h"
-#include "Storage/Character.h"
 #include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "missions/ExamFinish.h"
 #include "missions/ExamManager.h"
 #include "missions/Mission_135.h"
-#include "platform/display/Event.h"
-#include "platform/display/TextField.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -28,58 +25,6 @@ constexpr Screen::Part PARTS[] = {
 };
 
 }  // namespace
-
-// --- the certificate -----------------------------------------------------------------------------------------------
-
-std::shared_ptr<JouninCertificate> JouninCertificate::create(std::shared_ptr<MovieClip> panelMC, Mission_136& parent) {
-  std::shared_ptr<JouninCertificate> cert(new JouninCertificate(std::move(panelMC), parent));
-  cert->wireFrames();
-  return cert;
-}
-
-JouninCertificate::JouninCertificate(std::shared_ptr<MovieClip> panel, Mission_136& parent)
-    : View(parent), panelMC(panel ? std::move(panel) : std::make_shared<MovieClip>()) {}
-
-JouninCertificate::~JouninCertificate() { destroy(); }
-
-void JouninCertificate::teardown() {
-  m_listening = false;
-  panelMC->addFrameScript(FILL_FRAME - 1, nullptr);
-  panelMC->addFrameScript(CLICK_FRAME - 1, nullptr);
-}
-
-void JouninCertificate::wireFrames() {
-  panelMC->addFrameScript(FILL_FRAME - 1, guard([this] { fill(); }));
-  panelMC->addFrameScript(CLICK_FRAME - 1, guard([this] { waitForClick(); }));
-}
-
-void JouninCertificate::fill() {
-  if (auto name = panelMC->getChild<TextField>("nameTxt")) name->setText("Name: " + Character::character_name);
-  if (auto rank = panelMC->getChild<TextField>("rankTxt")) rank->setText(RANK_TEXT);
-  auto holder = panelMC->getChild<DisplayObjectContainer>("headHolder");
-  if (!holder) return;
-  GF::removeAllChild(holder.get());
-  if (auto head = shell().getPlayerHead()) {
-    head->setName("head");
-    head->setScaleX(HEAD_SCALE);
-    head->setScaleY(HEAD_SCALE);
-    holder->addChild(head);
-  }
-}
-
-void JouninCertificate::waitForClick() {
-  panelMC->stop();
-  if (m_listening) return;
-  m_listening = true;
-  events().addListener(panelMC, MouseEvent::CLICK, [this](platform::display::Event&) { finishThis(); });
-}
-
-void JouninCertificate::finishThis() {
-  if (!m_listening) return;
-  m_listening = false;
-  events().removeListener(panelMC.get(), MouseEvent::CLICK);
-  if (auto* parent = dynamic_cast<Mission_136*>(host())) parent->sendAmfFinish();
-}
 
 // --- the stage -----------------------------------------------------------------------------------------------------
 
@@ -149,7 +94,7 @@ void Mission_136::finishExam() {
 
 void Mission_136::showDone() {
   if (ended() || cert) return;
-  cert = JouninCertificate::create(cert_mc, *this);
+  cert = ExamCertificate::create(cert_mc, *this, CERTIFICATE, [this] { sendAmfFinish(); });
   cert_mc->gotoAndPlay(1);
   hideMaps();
   cert_mc->setVisible(true);

@@ -11,47 +11,18 @@
 // picture with the figure's holder `char_mc` and the hunter `NpcMc`; `BattleBG`, hidden.
 #include <memory>
 
-#include "com/utils/EventHandler.h"
+#include "missions/ExamCertificate.h"
 #include "missions/ExamStoryTexts.h"
 #include "missions/ExamWalkMap.h"
-#include "shell/ScreenView.h"
 
 namespace dw {
-
-class Mission_136;
-
-// The certificate animation of the stage, a view of it: filled with the character's name, rank and head at frame 80,
-// stopped at frame 103, where one click anywhere on it sends the stage's report.
-class JouninCertificate : public Screen::View {
- public:
-  static constexpr int FILL_FRAME = 80, CLICK_FRAME = 103;
-  static constexpr double HEAD_SCALE = 3;
-  static constexpr const char* RANK_TEXT = "Rank: Tensai Jounin";
-
-  static std::shared_ptr<JouninCertificate> create(std::shared_ptr<platform::display::MovieClip> panelMC,
-                                                   Mission_136& parent);
-  ~JouninCertificate() override;
-
-  // The click: the listener removed, the stage's report sent.
-  void finishThis();
-  bool listening() const { return m_listening; }
-
- private:
-  JouninCertificate(std::shared_ptr<platform::display::MovieClip> panelMC, Mission_136& parent);
-  void wireFrames();
-  void fill();
-  void waitForClick();
-  void teardown() override;
-
-  std::shared_ptr<platform::display::MovieClip> panelMC;
-  bool m_listening { false };
-};
 
 class Mission_136 : public WalkMapStage {
  public:
   static constexpr const char* NAME = "Mission_136";
   static constexpr int SERVER_STAGE = 10;
   static constexpr ExamWalkMap::Walk WALK { 12, 15 };
+  static constexpr ExamCertificate::Look CERTIFICATE { "Name: ", "Rank: Tensai Jounin", false };
 
   static std::shared_ptr<Mission_136> make(main& shell, const std::shared_ptr<platform::display::MovieClip>& root);
 
@@ -78,7 +49,8 @@ class Mission_136 : public WalkMapStage {
   void setCurrentMap(ExamWalkMap* current) override { map = current; }
 
   std::shared_ptr<platform::display::MovieClip> cert_mc, map_1;
-  std::shared_ptr<JouninCertificate> cert;
+  // One click anywhere on it once it stops sends the stage's report.
+  std::shared_ptr<ExamCertificate> cert;
   std::shared_ptr<CharacterModel> player_mc;
   std::shared_ptr<ExamWalkMap> classMap1;
   ExamWalkMap* map { nullptr };

@@ -1,13 +1,9 @@
 #include "missions/Mission_59.h"
 
-#include "Storage/Character.h"
 #include "com/utils/DisplayNames.h"
-#include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "missions/ExamFlowChunin.h"
 #include "missions/ExamManager.h"
-#include "platform/display/Event.h"
-#include "platform/display/TextField.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/movie/Movie.h"
 #include "shell/main.h"
@@ -15,64 +11,6 @@
 namespace dw {
 
 DW_REGISTER_EXAM_STAGE(Mission_59::NAME, Mission_59);
-
-// --- the certificate -----------------------------------------------------------------------------------------------
-
-std::shared_ptr<ChuninCertificate> ChuninCertificate::create(std::shared_ptr<MovieClip> panelMC, Mission_59& parent) {
-  std::shared_ptr<ChuninCertificate> cert(new ChuninCertificate(std::move(panelMC), parent));
-  cert->wireFrames();
-  cert->panelMC->gotoAndPlay(2);
-  return cert;
-}
-
-ChuninCertificate::ChuninCertificate(std::shared_ptr<MovieClip> panel, Mission_59& parent)
-    : View(parent), panelMC(panel ? std::move(panel) : std::make_shared<MovieClip>()) {}
-
-ChuninCertificate::~ChuninCertificate() { destroy(); }
-
-void ChuninCertificate::wireFrames() {
-  panelMC->addFrameScript(FILL_FRAME - 1, guard([this] { fill(); }));
-  panelMC->addFrameScript(CLICK_FRAME - 1, guard([this] { waitForClick(); }));
-}
-
-void ChuninCertificate::fill() {
-  if (auto name = panelMC->getChild<TextField>("nameTxt")) name->setText(Character::character_name);
-  if (auto rank = panelMC->getChild<TextField>("rankTxt")) rank->setText(RANK_TEXT);
-  auto holder = panelMC->getChild<DisplayObjectContainer>("headHolder");
-  if (!holder) return;
-  GF::removeAllChild(holder.get());
-  head = shell().getPlayerHead();
-  if (!head) return;
-  head->setName("head");
-  head->setScaleX(HEAD_SCALE);
-  head->setScaleY(HEAD_SCALE);
-  holder->addChild(head);
-}
-
-void ChuninCertificate::waitForClick() {
-  panelMC->stop();
-  if (m_listening) return;
-  m_listening = true;
-  events().addListener(panelMC, MouseEvent::CLICK, [this](platform::display::Event&) { onClick(); });
-}
-
-void ChuninCertificate::onClick() {
-  if (!m_listening) return;
-  m_listening = false;
-  events().removeListener(panelMC.get(), MouseEvent::CLICK);
-  auto keep = shared_from_this();  // the report may destroy the stage that holds this
-  if (auto* parent = dynamic_cast<Mission_59*>(host())) parent->finish();
-  GF::removeAllChild(panelMC.get());
-}
-
-void ChuninCertificate::teardown() {
-  m_listening = false;
-  panelMC->addFrameScript(FILL_FRAME - 1, nullptr);
-  panelMC->addFrameScript(CLICK_FRAME - 1, nullptr);
-  panelMC->stop();
-  GF::removeAllChild(panelMC.get());
-  head = nullptr;
-}
 
 // --- the stage -----------------------------------------------------------------------------------------------------
 
@@ -152,7 +90,8 @@ void Mission_59::onCertificateLoaded(const std::string& bytes) {
     return;
   }
   shell().loader()->addChild(root);
-  chunin = ChuninCertificate::create(panel, *this);
+  chunin = ExamCertificate::create(panel, *this, CERTIFICATE, [this] { finish(); });
+  panel->gotoAndPlay(2);
 }
 
 void Mission_59::finish() {

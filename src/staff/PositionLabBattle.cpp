@@ -18,6 +18,7 @@
 #include "Storage/SkillLevelTables.h"
 #include "Storage/SkillLibrary.h"
 #include "com/utils/DisplayNames.h"
+#include "com/utils/HtmlText.h"
 #include "shell/main.h"
 #include "staff/LabKit.h"
 #include "staff/PositionLab.h"
@@ -30,22 +31,6 @@ bool lineHas(std::string_view line, std::initializer_list<std::string_view> word
   for (std::string_view w : words)
     if (line.find(w) != std::string_view::npos) return true;
   return false;
-}
-
-std::string escaped(std::string_view line) {
-  std::string out;
-  out.reserve(line.size());
-  for (char c : line) {
-    if (c == '&')
-      out += "&amp;";
-    else if (c == '<')
-      out += "&lt;";
-    else if (c == '>')
-      out += "&gt;";
-    else
-      out += c;
-  }
-  return out;
 }
 
 std::string hexColour(uint32_t colour) {
@@ -80,7 +65,7 @@ void PositionLab::redrawLog() {
   if (!box) return;
   std::string html;
   for (const std::string& line : m_logLines)
-    html += "<font color=\"" + hexColour(logColour(line)) + "\">" + escaped(line) + "</font><br>";
+    html += "<font color=\"" + hexColour(logColour(line)) + "\">" + HtmlText::escape(line) + "</font><br>";
   box->setHtmlText(html);
 }
 

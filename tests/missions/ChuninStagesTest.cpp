@@ -256,7 +256,7 @@ TEST_F(ChuninStagesTest, TheFinaleFightsBesideTheStoryAlliesEmptiesTheRecruitsAn
   auto panel = finale->chunin->panel();
   ASSERT_TRUE(panel->parent());
   EXPECT_EQ(panel->parent()->parent(), shell->loader().get()) << "the certificate's movie is in the host";
-  for (int i = 0; i < 5000 && panel->currentFrame() < ChuninCertificate::FILL_FRAME; ++i) runtime.advance(25);
+  for (int i = 0; i < 5000 && panel->currentFrame() < ExamCertificate::FILL_FRAME; ++i) runtime.advance(25);
   EXPECT_EQ(panel->getChild<TextField>("nameTxt")->text(), "Aiko");
   EXPECT_EQ(panel->getChild<TextField>("rankTxt")->text(), "Chunin");
   auto head = panel->getChild<DisplayObjectContainer>("headHolder")->getChildByName("head");
@@ -266,9 +266,9 @@ TEST_F(ChuninStagesTest, TheFinaleFightsBesideTheStoryAlliesEmptiesTheRecruitsAn
   click(panel);
   runtime.advance(25);
   EXPECT_EQ(reports(), 0u) << "clicked before frame 103";
-  for (int i = 0; i < 5000 && panel->currentFrame() < ChuninCertificate::CLICK_FRAME; ++i) runtime.advance(25);
+  for (int i = 0; i < 5000 && panel->currentFrame() < ExamCertificate::CLICK_FRAME; ++i) runtime.advance(25);
   runtime.advance(500);
-  EXPECT_EQ(panel->currentFrame(), ChuninCertificate::CLICK_FRAME) << "the animation stops";
+  EXPECT_EQ(panel->currentFrame(), ExamCertificate::CLICK_FRAME) << "the animation stops";
   click(panel);
   click(panel);
   EXPECT_EQ(panel->numChildren(), 0) << "the click empties the certificate";

@@ -260,7 +260,7 @@ TEST_F(JouninStages45Test, TheSnakeHuntsTwoBattlesLeadToTheCertificateWhoseOneCl
   ASSERT_TRUE(hunt->cert);
   EXPECT_TRUE(hunt->cert_mc->visible());
   EXPECT_FALSE(hunt->map_1->visible());
-  playUntilFrame(*hunt->cert_mc, JouninCertificate::FILL_FRAME);
+  playUntilFrame(*hunt->cert_mc, ExamCertificate::FILL_FRAME);
   EXPECT_EQ(std::dynamic_pointer_cast<platform::display::TextField>(hunt->cert_mc->getChildByName("nameTxt"))->text(),
             "Name: Aiko");
   EXPECT_EQ(std::dynamic_pointer_cast<platform::display::TextField>(hunt->cert_mc->getChildByName("rankTxt"))->text(),
@@ -272,9 +272,9 @@ TEST_F(JouninStages45Test, TheSnakeHuntsTwoBattlesLeadToTheCertificateWhoseOneCl
   click(hunt->cert_mc);
   runtime.advance(25);
   EXPECT_TRUE(finishCalls().empty()) << "clicked before frame 103";
-  playUntilFrame(*hunt->cert_mc, JouninCertificate::CLICK_FRAME);
+  playUntilFrame(*hunt->cert_mc, ExamCertificate::CLICK_FRAME);
   runtime.advance(500);
-  EXPECT_EQ(hunt->cert_mc->currentFrame(), JouninCertificate::CLICK_FRAME) << "the animation stops";
+  EXPECT_EQ(hunt->cert_mc->currentFrame(), ExamCertificate::CLICK_FRAME) << "the animation stops";
 
   // A refused report: the error display, the certificate stays without its listener.
   finishReply = Value { { "status", 0 }, { "error", "E77" } };

@@ -18,6 +18,7 @@
 #include "missions/SageScroll.h"
 #include "missions/SteamMachine.h"
 #include "missions/qarv/QarvMission.h"
+#include "platform/display/Event.h"
 #include "platform/display/TextField.h"
 #include "platform/net/amf/ScriptedGateway.h"
 #include "shell/Dialogue.h"
@@ -195,6 +196,22 @@ TEST_F(MissionRoomTest, SevenMissionsMakeThreePagesWithTheirTileStates) {
   click("missionPanel.missionListMc.backBtn");
   openList("menu1", "c");
   EXPECT_EQ(text("missionPanel.missionListMc.pageTxt"), "1/3");
+}
+
+TEST_F(MissionRoomTest, GradeButtonsAndMissionTilesFollowThePointer) {
+  open();
+  auto hover = [&](const std::string& path) {
+    SCOPED_TRACE(path);
+    auto target = at(path);
+    ASSERT_TRUE(target);
+    target->dispatchEvent(platform::display::MouseEvent::ROLL_OVER);
+    EXPECT_EQ(label(path), "mover");
+    target->dispatchEvent(platform::display::MouseEvent::ROLL_OUT);
+    EXPECT_EQ(label(path), "enable");
+  };
+  hover("missionPanel.menu1.btnGrade_c");
+  openList("menu1", "c");
+  hover("missionPanel.missionListMc.btnMission_0");
 }
 
 // msn_20 asks for level 20, the player's level: its tile is open at full brightness and it starts.
