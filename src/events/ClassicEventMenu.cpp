@@ -152,6 +152,14 @@ void ClassicEventMenu::drawBossDetail(const std::string& detail, const Boss& b, 
   if (!b.bossId.empty()) Tolvenhart::loadIconSWF("enemy", b.bossId.front(), holder, "StaticFullBody");
 }
 
+PartsTable ClassicEventMenu::bossDetailParts(int rewards, std::string_view figure, std::span<const Part> reward) {
+  PartsTable parts { { "nameTxt", Screen::Text },        { "decTxt", Screen::Text },
+                     { "lvMc.lvLow.txt", Screen::Text }, { "lvMc.lvHigh.txt", Screen::Text },
+                     { "goldMc.txt", Screen::Text },     { "xpMc.txt", Screen::Text } };
+  if (!figure.empty()) parts.add({ { figure, Screen::Holder } });
+  return parts.rows("rewardItem", rewards, reward, Screen::Object);
+}
+
 // --- the milestone track ---------------------------------------------------------------------------------------
 
 void ClassicEventMenu::setTrack(bossevent::MilestoneTrack::Row row, std::vector<bossevent::Milestone> tiers) {
