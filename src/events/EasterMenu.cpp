@@ -147,16 +147,7 @@ void EasterMenu::selectBoss(int index) {
 void EasterMenu::drawBoss() {
   const Boss& boss = m_bosses[static_cast<size_t>(m_selected)];
   part<TextField>("battleMC.txt_name")->setText(boss.name);
-  part<TextField>("battleMC.goldMc.txt")->setText(std::to_string(boss.gold));
-  part<TextField>("battleMC.xpMc.txt")->setText(std::to_string(boss.xp));
-  for (int i = 0; i < BOSS_ICONS; ++i) {
-    const std::string slot = "battleMC.iconMc_" + std::to_string(i);
-    bossevent::emptyPrize(part(slot));
-    part(slot)->setVisible(false);
-    if (static_cast<size_t>(i) < boss.rewards.size()) drawSlot(slot, boss.rewards[static_cast<size_t>(i)], "", false);
-    part<TextField>(slot + ".amountTxt")->setText("");
-    part<TextField>(slot + ".ownedTxt")->setText("");
-  }
+  drawBossDrops(boss, BOSS_ICONS);
   // Exactly one marker shows: the selected boss's.
   for (int n = 0; n < BOSSES; ++n)
     part("battleMC.boss_" + std::to_string(n) + ".selected")->setVisible(n == m_selected);

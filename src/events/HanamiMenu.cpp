@@ -123,16 +123,7 @@ void HanamiMenu::drawBoss() {
   const Boss& boss = m_bosses[static_cast<size_t>(m_selected)];
   part<TextField>("battleMC.txt_name")->setText(boss.name);
   part<TextField>("battleMC.txt_desc")->setText(boss.description);
-  part<TextField>("battleMC.goldMc.txt")->setText(std::to_string(boss.gold));
-  part<TextField>("battleMC.xpMc.txt")->setText(std::to_string(boss.xp));
-  for (int j = 0; j < BOSS_ICONS; ++j) {
-    const std::string slot = "battleMC.iconMc_" + std::to_string(j);
-    bossevent::emptyPrize(part(slot));
-    part(slot)->setVisible(false);
-    if (static_cast<size_t>(j) < boss.rewards.size()) drawSlot(slot, boss.rewards[static_cast<size_t>(j)], "", false);
-    part<TextField>(slot + ".amountTxt")->setText("");
-    part<TextField>(slot + ".ownedTxt")->setText("");
-  }
+  drawBossDrops(boss, BOSS_ICONS);
 }
 
 // --- training --------------------------------------------------------------------------------------------------

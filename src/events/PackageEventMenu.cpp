@@ -98,6 +98,19 @@ void PackageEventMenu::drawSlot(const std::string& slotPath, const std::string& 
                        [this](const std::string& shown) { preview(shown); });
 }
 
+void PackageEventMenu::drawBossDrops(const Boss& boss, int icons) {
+  part<TextField>("battleMC.goldMc.txt")->setText(std::to_string(boss.gold));
+  part<TextField>("battleMC.xpMc.txt")->setText(std::to_string(boss.xp));
+  for (int i = 0; i < icons; ++i) {
+    const std::string slot = "battleMC.iconMc_" + std::to_string(i);
+    bossevent::emptyPrize(part(slot));
+    part(slot)->setVisible(false);
+    if (static_cast<size_t>(i) < boss.rewards.size()) drawSlot(slot, boss.rewards[static_cast<size_t>(i)], "", false);
+    part<TextField>(slot + ".amountTxt")->setText("");
+    part<TextField>(slot + ".ownedTxt")->setText("");
+  }
+}
+
 // --- the energy ------------------------------------------------------------------------------------------------
 
 void PackageEventMenu::confirmRefill() {

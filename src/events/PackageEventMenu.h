@@ -94,6 +94,9 @@ class PackageEventMenu : public bossevent::BossEventMenu {
   void openPanel(std::string_view name);
   void closePanel(std::string_view name);
   void drawSlot(const std::string& slotPath, const std::string& id, const std::string& amount, bool ownership);
+  // The boss's gold and experience on battleMC and its first `icons` drops in iconMc_0 .. (emptied first; a slot
+  // beyond its drops stays hidden, and none shows an amount or "Owned").
+  void drawBossDrops(const Boss& boss, int icons);
   // The refill, asked by the member's question.
   void confirmRefill();
   // The battle of the boss, on the event's start row.
