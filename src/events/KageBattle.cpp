@@ -174,25 +174,12 @@ DisplayObjectPtr KageBattle::picker(int i) const {
 
 // --- opening -----------------------------------------------------------------------------------------------------------
 
+// What cannot show the battles leads back to the menu.
 void KageBattle::getData() {
-  // Every reply comes to onData, which leads back to the menu when it cannot show the battles; so does a fault.
-  send(
-      "getData", Value::array(), [this](const Reply& reply) { onData(reply); },
-      [this](const Reply& reply) { onData(reply); }, [this] { back(); });
+  getFollowedState([this] { onState(); }, [this] { back(); });
 }
 
-void KageBattle::onData(const Reply& reply) {
-  auto got = kage::readState(reply.raw());
-  if (!reply.ok() || (got && got->kage < 0)) {
-    const std::string text = reply.message();
-    shell().showMessage(text.empty() ? std::string(kage::FOLLOW_FIRST) : text);
-    return back();
-  }
-  if (!got) {
-    shell().showMessage(got.refusal());
-    return back();
-  }
-  m_state = *got;
+void KageBattle::onState() {
   const int first = canFight(*m_state, lastPick) ? lastPick : static_cast<int>(m_state->kage);
   buildPickers();
   m_pick = first;
