@@ -9,7 +9,6 @@
 #include "components/RewardScrollPane.h"
 #include "platform/display/TextField.h"
 #include "platform/widgets/ScrollPane.h"
-#include "shell/ExternalClasses.h"
 #include "shell/PartsTable.h"
 #include "shell/RewardReplies.h"
 #include "shell/Tolvenhart.h"
@@ -116,12 +115,7 @@ void SpecialDeals::build() {
   m_built = true;
   shell().handleVillageHUDVisibility(false);
   for (int c = 0; c < CARDS; ++c) {
-    rewardPaneList.push_back(
-        std::make_unique<RewardScrollPane>(*this, [weak = std::weak_ptr<DisplayObjectContainer>(art())] {
-          auto root = weak.lock();
-          return root ? std::dynamic_pointer_cast<DisplayObjectContainer>(externalclasses::make(*root, "IconReward"))
-                      : nullptr;
-        }));
+    rewardPaneList.push_back(std::make_unique<RewardScrollPane>(*this));
     part<DisplayObjectContainer>(card(c) + ".scrollPaneHolder")->addChild(rewardPaneList.back()->getRewardPane());
   }
   showTokens();

@@ -17,7 +17,6 @@
 #include "platform/movie/Png.h"
 #include "platform/widgets/ScrollPane.h"
 #include "shell/EscapeKeyManager.h"
-#include "shell/ExternalClasses.h"
 #include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
@@ -90,11 +89,7 @@ SpecialOffer::SpecialOffer(main& shell, const std::shared_ptr<DisplayObject>& mo
                             if (e.item && e.item->failed()) arrived(e, true);
                           }));
   }
-  m_pane = std::make_unique<RewardScrollPane>(*this, [weak = std::weak_ptr<DisplayObjectContainer>(art())] {
-    auto root = weak.lock();
-    return root ? std::dynamic_pointer_cast<DisplayObjectContainer>(externalclasses::make(*root, "IconReward"))
-                : nullptr;
-  });
+  m_pane = std::make_unique<RewardScrollPane>(*this);
   escapeKeys().addListener(childAt(""), [this] { destroy(); });
   part<MovieClip>("btn_buy")->gotoAndStop(1);
   call(
