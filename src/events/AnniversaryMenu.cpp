@@ -384,15 +384,7 @@ void AnniversaryMenu::claimMilestone(int index) {
   call(
       std::string(SERVICE) + ".claimBonusRewards", Value::array({ index }),
       [this](const Reply& reply) {
-        const auto reward = reply.read([](Figures& f) {
-          Value ids = Value::array();
-          for (const Value& id : f.list("reward", MOST_ENTRIES))
-            if (id.is_string())
-              ids.push_back(id);
-            else
-              f.refuse("a reward that is no id");
-          return ids;
-        });
+        const auto reward = bossevent::rewardIds(reply, "reward");
         if (!reward) return shell().showMessage(reward.refusal());
         if (const std::string refused = Character::addRewards(*reward); !refused.empty())
           return shell().showMessage(refused);
