@@ -229,6 +229,17 @@ void AnniversaryMenu::emptyIcons(const std::string& holder, int count) {
   for (int j = 0; j < count; ++j) bossevent::emptyPrize(part(numbered(holder, j)));
 }
 
+void AnniversaryMenu::drawPrizes(const std::string& holder, const std::vector<std::string>& ids, int count) {
+  for (int k = 0; k < count; ++k) {
+    auto slot = part(numbered(holder, k));
+    const bool shown = static_cast<size_t>(k) < ids.size();
+    slot->setVisible(shown);
+    if (shown)
+      bossevent::drawPrize(shell(), events(), slot, { ids[static_cast<size_t>(k)], "", true },
+                           [this](const std::string& id) { preview(id); });
+  }
+}
+
 // --- the boss details ------------------------------------------------------------------------------------------
 
 void AnniversaryMenu::openBossDetail() {
@@ -429,14 +440,7 @@ void AnniversaryMenu::openCover() {
   part<TextField>("minigameCoverMC.txt_desc")->setText("Match the food");
   writeTokens();
   drawMinigameHearts();
-  for (int k = 0; k < MINIGAME_ICONS; ++k) {
-    auto slot = part(numbered("minigameCoverMC.iconMc_", k));
-    const bool shown = static_cast<size_t>(k) < m_minigameIds.size();
-    slot->setVisible(shown);
-    if (shown)
-      bossevent::drawPrize(shell(), events(), slot, { m_minigameIds[static_cast<size_t>(k)], "", true },
-                           [this](const std::string& id) { preview(id); });
-  }
+  drawPrizes("minigameCoverMC.iconMc_", m_minigameIds, MINIGAME_ICONS);
 }
 
 void AnniversaryMenu::closeCover() {
