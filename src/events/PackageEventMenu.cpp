@@ -1,5 +1,6 @@
 #include "events/PackageEventMenu.h"
 
+#include "Storage/Character.h"
 #include "com/amf/Reply.h"
 #include "com/utils/DisplayNames.h"
 #include "components/SkillPreviewPane.h"
@@ -15,13 +16,30 @@ constexpr bossevent::PackageOffer::Look PACKAGE_LOOK { .icons = PackageEventMenu
 
 }  // namespace
 
-PartsTable PackageEventMenu::pages() {
+PartsTable PackageEventMenu::pages(int drops) {
   using eventparts::NONE;
   using eventparts::PRIZE;
   // Every icon is a prize slot.
-  return PartsTable {
-    { "menuMC", Screen::Holder }, { "battleMC", Screen::Holder }, { "battleMC.tokenTxt", Screen::Text }
-  }.rows("battleMC.heart_", HEARTS, NONE, Screen::Object)
+  return PartsTable { { "menuMC", Screen::Holder },
+                      { "battleMC", Screen::Holder },
+                      { "battleMC.tokenTxt", Screen::Text } }
+      .add({ { "btn_close" },
+             { "btn_rewardList" },
+             { "btn_battle" },
+             { "btn_milestone" },
+             { "btn_story" },
+             { "btn_package" } },
+           "menuMC")
+      .add({ { "btn_close" },
+             { "btn_start" },
+             { "getMoreBtn" },
+             { "heartBtn" },
+             { "txt_name", Screen::Text },
+             { "goldMc.txt", Screen::Text },
+             { "xpMc.txt", Screen::Text } },
+           "battleMC")
+      .rows("battleMC.iconMc_", drops, PRIZE)
+      .rows("battleMC.heart_", HEARTS, NONE, Screen::Object)
       .add(
           { { "milestoneMC", Screen::Holder }, { "milestoneMC.btn_close" }, { "milestoneMC.txt_draws", Screen::Text } })
       .rows("milestoneMC.reward_", MILESTONES, eventparts::milestoneTier(), Screen::Object)
@@ -81,6 +99,25 @@ void PackageEventMenu::readPackage(const Reply& reply) { m_packageOffer->setBoug
 // The question over the menu: closed first by Escape, and with the menu.
 void PackageEventMenu::confirm(const std::string& text, std::function<void()> onConfirm) {
   Screen::confirm(text, std::move(onConfirm));
+}
+
+void PackageEventMenu::wireHub(std::function<void()> battle) {
+  wire("menuMC.btn_rewardList", [this] { openRewardList(); });
+  wire("menuMC.btn_battle", std::move(battle));
+  wire("menuMC.btn_milestone", [this] { openMilestones(); });
+  wire("menuMC.btn_story", [this] { openStory(); });
+  wire("menuMC.btn_package", [this] { openPackage(); });
+  wire("battleMC.heartBtn", [this] { confirmRefill(); });
+}
+
+void PackageEventMenu::openBattlePage(std::function<void()> close) {
+  openPanel("battleMC");
+  part("menuMC")->setVisible(false);
+  part<TextField>("battleMC.tokenTxt")->setText(std::to_string(Character::account_tokens.get()));
+  wire("battleMC.btn_close", std::move(close));
+  wire("battleMC.btn_start", [this] { startBattle(m_selected); });
+  wire("battleMC.getMoreBtn", [this] { shell().loadPanel("Panels.Recharge"); });
+  m_selected = 0;
 }
 
 void PackageEventMenu::openPanel(std::string_view name) {
