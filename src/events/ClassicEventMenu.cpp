@@ -85,13 +85,7 @@ void ClassicEventMenu::startBossBattle(const Boss& boss, int bossNum) {
   cover(true);
   // A copy: the launch replaces the screen, and its boss list goes with it.
   bossevent::sendStart(shell(), *row, boss.bossId.front(), bossNum, guard([this, row, boss](const Value& raw) {
-                         cover(false);
-                         const bossevent::StartAnswer answer = bossevent::readStart(*row, raw);
-                         if (!answer.accepted()) return shell().showMessage(answer.refusal);
-                         auto keep = shared_from_this();
-                         bossevent::startEventBattle(shell(), *row->flag, answer.code, boss.bossBackground,
-                                                     boss.bossId);
-                         destroy();
+                         launchStarted(*row, raw, boss.bossBackground, boss.bossId);
                        }));
 }
 

@@ -163,18 +163,10 @@ void PackageEventMenu::startBattle(int index) {
   cover(true);
   // These events keep no boss number: the chosen boss goes by its id alone.
   bossevent::sendStart(shell(), *row, m_bosses[static_cast<size_t>(index)].ids.front(), 0,
-                       guard([this, index](const Value& reply) { onStart(index, reply); }));
-}
-
-void PackageEventMenu::onStart(int index, const Value& raw) {
-  cover(false);
-  const bossevent::StartRow& row = *bossevent::startRow(m_names.service);
-  const bossevent::StartAnswer answer = bossevent::readStart(row, raw);
-  if (!answer.accepted()) return shell().showMessage(answer.refusal);
-  auto keep = shared_from_this();
-  const Boss boss = m_bosses[static_cast<size_t>(index)];
-  bossevent::startEventBattle(shell(), *row.flag, answer.code, boss.background, boss.ids);
-  destroy();
+                       guard([this, row, index](const Value& reply) {
+                         const Boss& boss = m_bosses[static_cast<size_t>(index)];
+                         launchStarted(*row, reply, boss.background, boss.ids);
+                       }));
 }
 
 // --- the milestone track ---------------------------------------------------------------------------------------

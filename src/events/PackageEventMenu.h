@@ -133,7 +133,6 @@ class PackageEventMenu : public bossevent::BossEventMenu {
 
  private:
   void readRecord();
-  void onStart(int index, const platform::Value& reply);
   void onMilestones(const Reply& reply);
   void claim(int index);
   std::unique_ptr<bossevent::RewardList> m_rewardList;

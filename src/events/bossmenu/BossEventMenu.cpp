@@ -160,6 +160,17 @@ void BossEventMenu::closeMinigame() {
   m_game.reset();
 }
 
+void BossEventMenu::launchStarted(const StartRow& row, const Value& reply, std::string background,
+                                  std::vector<std::string> ids, bool namesFailedCheck) {
+  cover(false);
+  const StartAnswer answer = readStart(row, reply);
+  if (!answer.accepted()) return shell().showMessage(BossPicker::startRefusal(reply, answer, namesFailedCheck));
+  // The launch replaces the menu, whose closing empties its bosses: the menu is kept for it, the boss copied.
+  auto keep = shared_from_this();
+  startEventBattle(shell(), *row.flag, answer.code, background, ids);
+  destroy();
+}
+
 void BossEventMenu::openOver(std::string_view name) {
   const std::string screen(name);
   if (!FeatureRegistry::instance().has(featureClassName(screen))) return shell().showMessage(EventMenu::NOT_AVAILABLE);
