@@ -423,15 +423,10 @@ void AnniversaryMenu::openRewardList() {
 // --- the memory quiz's cover -----------------------------------------------------------------------------------
 
 void AnniversaryMenu::askMinigame() {
-  call(
-      std::string(SERVICE) + ".getMinigameData", Value::array(),
-      [this](const Reply& reply) {
-        const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
-        if (!energy) return shell().showMessage(energy.refusal());
-        m_minigameEnergy = *energy;
-        openCover();
-      },
-      bossevent::toldShort(shell()));
+  askMinigameData("energy", [this](const Reply&, int64_t energy) {
+    m_minigameEnergy = energy;
+    openCover();
+  });
 }
 
 void AnniversaryMenu::openCover() {

@@ -129,14 +129,21 @@ void BossEventMenu::addMinigameEnergy(MinigameHost& self, std::function<void()> 
 }
 
 void BossEventMenu::fetchMinigame(MinigameHost& self, std::function<void()> drawn) {
+  askMinigameData("energy", [&self, drawn = std::move(drawn)](const Reply& reply, int64_t energy) {
+    self.minigameResponse = reply.raw();
+    self.minigameResponse["energy"] = energy;
+    drawn();
+  });
+}
+
+void BossEventMenu::askMinigameData(std::string_view field,
+                                    std::function<void(const Reply& reply, int64_t energy)> got) {
   call(
       std::string(m_row.service) + ".getMinigameData", Value::array(),
-      [this, &self, drawn = std::move(drawn)](const Reply& reply) {
-        const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
+      [this, field = std::string(field), got = std::move(got)](const Reply& reply) {
+        const auto energy = reply.read([&field](Figures& f) { return f.get(field, range::count); });
         if (!energy) return shell().showMessage(energy.refusal());
-        self.minigameResponse = reply.raw();
-        self.minigameResponse["energy"] = *energy;
-        drawn();
+        got(reply, *energy);
       },
       toldShort(shell()));
 }

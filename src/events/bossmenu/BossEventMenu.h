@@ -141,6 +141,9 @@ class BossEventMenu : public Screen {
   void addMinigameEnergy(MinigameHost& self, std::function<void()> drawn);
   EnergyPage& minigameRefill() { return *m_minigameRefill; }
   void fetchMinigame(MinigameHost& self, std::function<void()> drawn);
+  // The minigame's data call alone: its energy figure `field` read with its range goes to `got` with the reply; a
+  // refusal or an unreadable figure is told and changes nothing.
+  void askMinigameData(std::string_view field, std::function<void(const Reply& reply, int64_t energy)> got);
 
   // A minigame over the hidden menu, with the menu as its host (which gets the cover back when the game closes):
   // any game still open goes first and the game's code becomes the battle code. A start without a code says so,
