@@ -395,13 +395,7 @@ void AnniversaryMenu::claimMilestone(int index) {
   call(
       std::string(SERVICE) + ".claimBonusRewards", Value::array({ index }),
       [this](const Reply& reply) {
-        const auto reward = bossevent::rewardIds(reply, "reward");
-        if (!reward) return shell().showMessage(reward.refusal());
-        if (const std::string refused = Character::addRewards(*reward); !refused.empty())
-          return shell().showMessage(refused);
-        bossevent::refreshHud(shell());
-        shell().giveReward(1, *reward, "winter");
-        openMilestones();
+        if (bossevent::grantClaim(shell(), reply, "reward", "winter")) openMilestones();
       },
       bossevent::toldShort(shell(), { .cover = false, .first = [this] { m_claiming = false; } }));
 }

@@ -143,14 +143,7 @@ void EasterMenu::claimEggs() {
   for (int n : m_eggs) sequence.push_back(n);
   call(
       std::string(SERVICE) + ".claimEggReward", Value::array({ sequence }),
-      [this](const Reply& reply) {
-        const auto rewards = bossevent::rewardIds(reply, "rewards");
-        if (!rewards) return shell().showMessage(rewards.refusal());
-        if (const std::string refused = Character::addRewards(*rewards); !refused.empty())
-          return shell().showMessage(refused);
-        bossevent::refreshHud(shell());
-        shell().giveReward(1, *rewards, THEME);
-      },
+      [this](const Reply& reply) { bossevent::grantClaim(shell(), reply, "rewards", THEME); },
       bossevent::toldShort(shell()));
 }
 
