@@ -40,7 +40,7 @@ void KageScreen::getFollowedState(std::function<void()> shown, std::function<voi
     m_state = *got;
     shown();
   };
-  send("getData", Value::array(), answered, answered, leave);
+  send("getData", Value::array(), answered, answered, std::move(leave));
 }
 
 void KageScreen::confirm(const std::string& question, std::function<void()> action) {

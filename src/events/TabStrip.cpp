@@ -17,7 +17,7 @@ void toFrame(const DisplayObjectPtr& clip, int frame) {
 
 }  // namespace
 
-TabStrip::TabStrip(Screen& host, std::vector<DisplayObjectPtr> tabs, std::function<void(size_t)> picked)
+TabStrip::TabStrip(Screen& host, std::vector<DisplayObjectPtr> tabs, const std::function<void(size_t)>& picked)
     : View(host), m_tabs(std::move(tabs)) {
   for (size_t t = 0; t < m_tabs.size(); ++t) {
     const DisplayObjectPtr& tab = m_tabs[t];

@@ -16,7 +16,8 @@ class TabStrip : public Screen::View {
   static constexpr int NORMAL = 1, HOVERED = 2, SELECTED = 3;
 
   // The tabs in order; `picked` hears the index of a tab clicked.
-  TabStrip(Screen& host, std::vector<platform::display::DisplayObjectPtr> tabs, std::function<void(size_t)> picked);
+  TabStrip(Screen& host, std::vector<platform::display::DisplayObjectPtr> tabs,
+           const std::function<void(size_t)>& picked);
 
   // The picked frame on tab `picked`, the rest frame on every other.
   void mark(size_t picked) const;

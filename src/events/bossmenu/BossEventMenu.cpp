@@ -167,14 +167,16 @@ void BossEventMenu::closeMinigame() {
   m_game.reset();
 }
 
-void BossEventMenu::launchStarted(const StartRow& row, const Value& reply, std::string background,
-                                  std::vector<std::string> ids, bool namesFailedCheck) {
+void BossEventMenu::launchStarted(const StartRow& row, const Value& reply, const std::string& background,
+                                  const std::vector<std::string>& ids, bool namesFailedCheck) {
   cover(false);
   const StartAnswer answer = readStart(row, reply);
   if (!answer.accepted()) return shell().showMessage(BossPicker::startRefusal(reply, answer, namesFailedCheck));
   // The launch replaces the menu, whose closing empties its bosses: the menu is kept for it, the boss copied.
   auto keep = shared_from_this();
-  startEventBattle(shell(), *row.flag, answer.code, background, ids);
+  const std::string mission = background;
+  const std::vector<std::string> team = ids;
+  startEventBattle(shell(), *row.flag, answer.code, mission, team);
   destroy();
 }
 
