@@ -447,7 +447,7 @@ void WorldMasterGamesMenu::startBattle(int card) {
 }
 
 void WorldMasterGamesMenu::onStartBattle(const Value& raw) {
-  const Boss& boss = m_bosses[static_cast<size_t>(m_selected)];
+  const Boss boss = m_bosses[static_cast<size_t>(m_selected)];
   launchStarted(*bossevent::startRow(SERVICE), raw, boss.background, boss.id, true);
 }
 

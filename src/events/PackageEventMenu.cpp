@@ -164,7 +164,7 @@ void PackageEventMenu::startBattle(int index) {
   // These events keep no boss number: the chosen boss goes by its id alone.
   bossevent::sendStart(shell(), *row, m_bosses[static_cast<size_t>(index)].ids.front(), 0,
                        guard([this, row, index](const Value& reply) {
-                         const Boss& boss = m_bosses[static_cast<size_t>(index)];
+                         const Boss boss = m_bosses[static_cast<size_t>(index)];
                          launchStarted(*row, reply, boss.background, boss.ids);
                        }));
 }

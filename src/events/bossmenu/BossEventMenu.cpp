@@ -172,11 +172,9 @@ void BossEventMenu::launchStarted(const StartRow& row, const Value& reply, const
   cover(false);
   const StartAnswer answer = readStart(row, reply);
   if (!answer.accepted()) return shell().showMessage(BossPicker::startRefusal(reply, answer, namesFailedCheck));
-  // The launch replaces the menu, whose closing empties its bosses: the menu is kept for it, the boss copied.
+  // The launch replaces the menu: the menu is kept for it.
   auto keep = shared_from_this();
-  const std::string mission = background;
-  const std::vector<std::string> team = ids;
-  startEventBattle(shell(), *row.flag, answer.code, mission, team);
+  startEventBattle(shell(), *row.flag, answer.code, background, ids);
   destroy();
 }
 

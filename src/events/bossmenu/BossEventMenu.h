@@ -158,7 +158,8 @@ class BossEventMenu : public Screen {
 
   // The reply to a boss's signed start on `row`, sent under the cover: the cover comes down; an accepted answer
   // launches the battle of `ids` on `background` under the row's flag and closes the menu, any other is told (as
-  // BossPicker::startRefusal words it) and changes nothing.
+  // BossPicker::startRefusal words it) and changes nothing. The caller hands a copy of its boss: the launch replaces
+  // the menu, whose closing empties its bosses.
   void launchStarted(const StartRow& row, const platform::Value& reply, const std::string& background,
                      const std::vector<std::string>& ids, bool namesFailedCheck = false);
 
