@@ -241,6 +241,20 @@ bool grantClaim(main& shell, const Reply& reply, std::string_view key, std::stri
   return true;
 }
 
+bool grantFinish(main& shell, const Reply& reply, const std::string& unreadable, const platform::Value& rewards) {
+  shell.loading(false);
+  std::string told;
+  if (!reply.ok())
+    told = refusalText(reply);
+  else if (!unreadable.empty())
+    told = unreadable;
+  else
+    told = Character::addRewards(rewards);
+  if (told.empty()) return true;
+  shell.showMessage(told);
+  return false;
+}
+
 std::optional<platform::Value> rewardIds(const platform::Value& raw) {
   platform::Value out = platform::Value::array();
   if (raw.is_string()) {

@@ -638,21 +638,10 @@ void CatchingLantern::onGameOverAmf() {
 }
 
 void CatchingLantern::onGameOverResponse(const Value& raw) {
-  shell().loading(false);
   const Reply reply(raw);
-  if (!reply.ok()) {
-    shell().showMessage(bossevent::refusalText(reply));
-    return closePanel();
-  }
   const auto rewards = readRewards(reply);
-  if (!rewards) {
-    shell().showMessage(rewards.refusal());
+  if (!bossevent::grantFinish(shell(), reply, rewards.refusal(), rewards ? *rewards : Value::array()))
     return closePanel();
-  }
-  if (const std::string refused = Character::addRewards(*rewards); !refused.empty()) {
-    shell().showMessage(refused);
-    return closePanel();
-  }
   renderResult(raw);
 }
 
