@@ -9,6 +9,7 @@
 #include "platform/display/TextField.h"
 #include "platform/gesture/PanGesture.h"
 #include "platform/widgets/ScrollPane.h"
+#include "shell/ExternalClasses.h"
 #include "shell/Tolvenhart.h"
 
 namespace dw {
@@ -30,6 +31,13 @@ void emptyHolder(const std::shared_ptr<DisplayObjectContainer>& icon, std::strin
 }
 
 }  // namespace
+
+RewardScrollPane::RewardScrollPane(Screen& host)
+    : RewardScrollPane(host, [weak = std::weak_ptr<DisplayObjectContainer>(host.art())] {
+        auto root = weak.lock();
+        return root ? std::dynamic_pointer_cast<DisplayObjectContainer>(externalclasses::make(*root, "IconReward"))
+                    : nullptr;
+      }) {}
 
 RewardScrollPane::RewardScrollPane(Screen& host, IconMaker maker)
     : View(host),

@@ -46,6 +46,8 @@ class RewardScrollPane : public Screen::View {
   using IconMaker = std::function<std::shared_ptr<platform::display::DisplayObjectContainer>()>;
 
   RewardScrollPane(Screen& host, IconMaker maker);
+  // A pane whose icons are new clips of the IconReward class of the host's own art.
+  explicit RewardScrollPane(Screen& host);
   ~RewardScrollPane() override;
   RewardScrollPane(const RewardScrollPane&) = delete;
   RewardScrollPane& operator=(const RewardScrollPane&) = delete;

@@ -7,6 +7,7 @@
 #include "amf/ReplyBalance.h"
 #include "com/amf/Reply.h"
 #include "com/utils/DisplayNames.h"
+#include "com/utils/LabelText.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
@@ -422,15 +423,8 @@ void BattlePassNew::ensureClaimAllButton() {
   face->graphics().drawRoundRect(0, 0, w, h, std::min(w, h) / 2);
   face->graphics().endFill();
   m_claimAll->addChild(face);
-  auto label = std::make_shared<TextField>();
-  platform::display::TextFormat format;
-  format.size = h * 0.42;
-  format.color = 0xffffff;
-  format.bold = true;
-  format.align = platform::display::TextAlign::Center;
-  label->setDefaultTextFormat(format);
-  label->setSelectable(false);
-  label->setMouseEnabled(false);
+  auto label =
+      labelText({ .size = h * 0.42, .color = 0xffffff, .bold = true, .align = platform::display::TextAlign::Center });
   label->setWidth(w);
   label->setHeight(h * 0.7);
   label->setY(h * 0.18);

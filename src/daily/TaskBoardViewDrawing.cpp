@@ -7,6 +7,7 @@
 #include "amf/amfConnect.h"
 #include "com/amf/Reply.h"
 #include "com/utils/DisplayNames.h"
+#include "com/utils/LabelText.h"
 #include "components/LinkMenu.h"
 #include "daily/TaskBoardView.h"
 #include "platform/display/Bitmap.h"
@@ -53,17 +54,8 @@ ColorMatrixFilter periodTint(std::string_view tab) {
 }
 
 std::shared_ptr<TextField> text(const std::string& s, double size, uint32_t color, bool glow = true) {
-  auto t = std::make_shared<TextField>();
-  platform::display::TextFormat format;
-  format.font = std::string(TaskBoardView::FONT);
-  format.size = size;
-  format.color = color;
-  format.bold = true;
-  t->setDefaultTextFormat(format);
-  t->setAutoSize(TextField::AutoSize::Left);
-  t->setSelectable(false);
-  t->setMouseEnabled(false);
-  t->setText(s);
+  auto t = labelText({ .font = std::string(TaskBoardView::FONT), .size = size, .color = color, .bold = true }, s,
+                     TextField::AutoSize::Left);
   if (glow) t->setFilters({ GlowFilter { 0x000000, 0.9, 2, 2, 3, 1 } });
   return t;
 }

@@ -515,10 +515,8 @@ void Anniversary4th_Gacha::openHistory() {
 }
 
 void Anniversary4th_Gacha::gotGachaHistory(const Reply& reply) {
-  const auto got = anniversary4th::readWinners(reply.raw());
-  if (!got) return shell().showMessage(got.refusal());
   anniversary4th::showWinners(
-      shell(), [this](const std::string& path) { return part(path); }, *got);
+      shell(), [this](const std::string& path) { return part(path); }, reply.raw());
 }
 
 // --- shared -------------------------------------------------------------------------------------------------------

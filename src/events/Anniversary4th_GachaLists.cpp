@@ -92,6 +92,12 @@ void showWinners(main& shell, const std::function<DisplayObjectPtr(const std::st
   }
 }
 
+void showWinners(main& shell, const std::function<DisplayObjectPtr(const std::string&)>& part, const Value& reply) {
+  const auto got = readWinners(reply);
+  if (!got) return shell.showMessage(got.refusal());
+  showWinners(shell, part, *got);
+}
+
 std::vector<std::string> winnerPartNames() {
   std::vector<std::string> out = { "mcWorld", "mcWorld.btn_close" };
   for (int i = 0; i < WINNER_ROWS; ++i) {

@@ -47,6 +47,9 @@ Typed<std::vector<Winner>> readWinners(const platform::Value& reply);
 // Hides the ten rows, then fills one row for each winner. part(path) finds a part of the screen by its path.
 void showWinners(main& shell, const std::function<platform::display::DisplayObjectPtr(const std::string&)>& part,
                  const std::vector<Winner>& winners);
+// The winners of a history reply shown so; a reply they cannot be read from is told and changes nothing.
+void showWinners(main& shell, const std::function<platform::display::DisplayObjectPtr(const std::string&)>& part,
+                 const platform::Value& reply);
 // The part paths of the winners' panel, for a screen's parts table.
 std::vector<std::string> winnerPartNames();
 

@@ -303,10 +303,8 @@ void Anniversary4th_LuckyChoice::onHistory() {
 }
 
 void Anniversary4th_LuckyChoice::getLuckyDrawHistoryResponse(const Reply& reply) {
-  const auto got = anniversary4th::readWinners(reply.raw());
-  if (!got) return shell().showMessage(got.refusal());
   anniversary4th::showWinners(
-      shell(), [this](const std::string& path) { return part(path); }, *got);
+      shell(), [this](const std::string& path) { return part(path); }, reply.raw());
 }
 
 // --- shared -------------------------------------------------------------------------------------------------------

@@ -229,6 +229,17 @@ void AnniversaryMenu::emptyIcons(const std::string& holder, int count) {
   for (int j = 0; j < count; ++j) bossevent::emptyPrize(part(numbered(holder, j)));
 }
 
+void AnniversaryMenu::drawPrizes(const std::string& holder, const std::vector<std::string>& ids, int count) {
+  for (int k = 0; k < count; ++k) {
+    auto slot = part(numbered(holder, k));
+    const bool shown = static_cast<size_t>(k) < ids.size();
+    slot->setVisible(shown);
+    if (shown)
+      bossevent::drawPrize(shell(), events(), slot, { ids[static_cast<size_t>(k)], "", true },
+                           [this](const std::string& id) { preview(id); });
+  }
+}
+
 // --- the boss details ------------------------------------------------------------------------------------------
 
 void AnniversaryMenu::openBossDetail() {
@@ -384,21 +395,7 @@ void AnniversaryMenu::claimMilestone(int index) {
   call(
       std::string(SERVICE) + ".claimBonusRewards", Value::array({ index }),
       [this](const Reply& reply) {
-        const auto reward = reply.read([](Figures& f) {
-          Value ids = Value::array();
-          for (const Value& id : f.list("reward", MOST_ENTRIES))
-            if (id.is_string())
-              ids.push_back(id);
-            else
-              f.refuse("a reward that is no id");
-          return ids;
-        });
-        if (!reward) return shell().showMessage(reward.refusal());
-        if (const std::string refused = Character::addRewards(*reward); !refused.empty())
-          return shell().showMessage(refused);
-        bossevent::refreshHud(shell());
-        shell().giveReward(1, *reward, "winter");
-        openMilestones();
+        if (bossevent::grantClaim(shell(), reply, "reward", "winter")) openMilestones();
       },
       bossevent::toldShort(shell(), { .cover = false, .first = [this] { m_claiming = false; } }));
 }
@@ -420,15 +417,10 @@ void AnniversaryMenu::openRewardList() {
 // --- the memory quiz's cover -----------------------------------------------------------------------------------
 
 void AnniversaryMenu::askMinigame() {
-  call(
-      std::string(SERVICE) + ".getMinigameData", Value::array(),
-      [this](const Reply& reply) {
-        const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
-        if (!energy) return shell().showMessage(energy.refusal());
-        m_minigameEnergy = *energy;
-        openCover();
-      },
-      bossevent::toldShort(shell()));
+  askMinigameData("energy", [this](const Reply&, int64_t energy) {
+    m_minigameEnergy = energy;
+    openCover();
+  });
 }
 
 void AnniversaryMenu::openCover() {
@@ -437,14 +429,7 @@ void AnniversaryMenu::openCover() {
   part<TextField>("minigameCoverMC.txt_desc")->setText("Match the food");
   writeTokens();
   drawMinigameHearts();
-  for (int k = 0; k < MINIGAME_ICONS; ++k) {
-    auto slot = part(numbered("minigameCoverMC.iconMc_", k));
-    const bool shown = static_cast<size_t>(k) < m_minigameIds.size();
-    slot->setVisible(shown);
-    if (shown)
-      bossevent::drawPrize(shell(), events(), slot, { m_minigameIds[static_cast<size_t>(k)], "", true },
-                           [this](const std::string& id) { preview(id); });
-  }
+  drawPrizes("minigameCoverMC.iconMc_", m_minigameIds, MINIGAME_ICONS);
 }
 
 void AnniversaryMenu::closeCover() {

@@ -77,6 +77,9 @@ class AnniversaryMenu : public bossevent::BossEventMenu {
   void drawMinigameHearts();
   void drawIcons(const std::string& holder, const std::vector<std::string>& rewards);
   void emptyIcons(const std::string& holder, int count);
+  // The prizes `ids` in the slots holder0 .. holder<count - 1>, each with its ownership and preview; the slots beyond
+  // them hidden.
+  void drawPrizes(const std::string& holder, const std::vector<std::string>& ids, int count);
   // The boss detail and the special boss detail.
   void openBossDetail();
   void openSpecialDetail();

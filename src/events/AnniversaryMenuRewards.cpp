@@ -59,19 +59,12 @@ void AnniversaryMenu::closePrize() {
 void AnniversaryMenu::openWishList() {
   part("wishingTreeMC.rewardListMC")->setVisible(true);
   wire("wishingTreeMC.rewardListMC.btn_close", [this] { closeWishList(); });
-  for (int k = 0; k < WISH_ICONS; ++k) {
-    auto slot = part(numbered("wishingTreeMC.rewardListMC.IconMc_", k));
-    const bool shown = static_cast<size_t>(k) < m_wishIds.size();
-    slot->setVisible(shown);
-    if (shown)
-      bossevent::drawPrize(shell(), events(), slot, { m_wishIds[static_cast<size_t>(k)], "", true },
-                           [this](const std::string& id) { preview(id); });
-  }
+  drawPrizes("wishingTreeMC.rewardListMC.IconMc_", m_wishIds, WISH_ICONS);
 }
 
 void AnniversaryMenu::closeWishList() {
   part("wishingTreeMC.rewardListMC")->setVisible(false);
-  for (int k = 0; k < WISH_ICONS; ++k) bossevent::emptyPrize(part(numbered("wishingTreeMC.rewardListMC.IconMc_", k)));
+  emptyIcons("wishingTreeMC.rewardListMC.IconMc_", WISH_ICONS);
 }
 
 // --- the spending rewards --------------------------------------------------------------------------------------

@@ -373,15 +373,7 @@ void AnniversaryMinigame::send(const std::string& outcome) {
 }
 
 void AnniversaryMinigame::onFinished(const Reply& reply) {
-  const auto rewards = reply.read([](Figures& f) {
-    Value ids = Value::array();
-    for (const Value& id : f.list("rewards", 100))
-      if (id.is_string())
-        ids.push_back(id);
-      else
-        f.refuse("a reward that is no id");
-    return ids;
-  });
+  const auto rewards = bossevent::rewardIds(reply, "rewards");
   if (!rewards)
     shell().showMessage(rewards.refusal());
   else if (!rewards->empty()) {

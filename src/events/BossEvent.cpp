@@ -226,6 +226,35 @@ Typed<platform::Value> rewardIds(const Reply& reply, std::string_view key) {
   });
 }
 
+bool grantClaim(main& shell, const Reply& reply, std::string_view key, std::string_view theme) {
+  const auto rewards = rewardIds(reply, key);
+  if (!rewards) {
+    shell.showMessage(rewards.refusal());
+    return false;
+  }
+  if (const std::string refused = Character::addRewards(*rewards); !refused.empty()) {
+    shell.showMessage(refused);
+    return false;
+  }
+  refreshHud(shell);
+  shell.giveReward(1, *rewards, theme);
+  return true;
+}
+
+bool grantFinish(main& shell, const Reply& reply, const std::string& unreadable, const platform::Value& rewards) {
+  shell.loading(false);
+  std::string told;
+  if (!reply.ok())
+    told = refusalText(reply);
+  else if (!unreadable.empty())
+    told = unreadable;
+  else
+    told = Character::addRewards(rewards);
+  if (told.empty()) return true;
+  shell.showMessage(told);
+  return false;
+}
+
 std::optional<platform::Value> rewardIds(const platform::Value& raw) {
   platform::Value out = platform::Value::array();
   if (raw.is_string()) {

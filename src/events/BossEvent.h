@@ -139,6 +139,14 @@ inline constexpr std::string_view UNKNOWN_ERROR = "Unknown Error";
 Screen::Call toldShort(main& shell, Screen::Call how = {});
 // The HUD's figures drawn again after a call changed the player record.
 void refreshHud(main& shell);
+// A claim's accepted reply: its reward ids under `key` (rewardIds) granted to the player record, the HUD refreshed
+// and the reward popup shown in `theme`. An unreadable list, or rewards the record refuses, is told, changes nothing
+// and returns false.
+bool grantClaim(main& shell, const Reply& reply, std::string_view key, std::string_view theme);
+// A minigame's finish reply while the game is open, as its reader read it (`unreadable` its refusal, "" when it
+// read `rewards`): the loading cover comes down, and the rewards are granted to the player record. A refusal, an
+// unreadable reply or rewards the record refuses are told, change nothing and return false.
+bool grantFinish(main& shell, const Reply& reply, const std::string& unreadable, const platform::Value& rewards);
 // A milestone claim's accepted reply: its reward ids, granted to the player record (Character::addRewards, all or
 // nothing), or nullopt once the player is told that its reward list cannot be read, or holds a reward out of range,
 // and nothing changed.

@@ -11,6 +11,7 @@
 #include "com/utils/CreateFilter.h"
 #include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
+#include "com/utils/LabelText.h"
 #include "events/BossEvent.h"
 #include "events/MinigameHost.h"
 #include "events/PanelParts.h"
@@ -554,31 +555,26 @@ void CatchingLantern::spawnFloatingScore(double x, double y, int64_t points) {
 
 void CatchingLantern::spawnFloatingText(double x, double y, const std::string& text, uint32_t colour) {
   if (!m_fxLayer) return;
-  auto field = std::make_shared<TextField>();
-  field->setSelectable(false);
-  field->setMouseEnabled(false);
-  platform::display::TextFormat format;
-  format.font = std::string(FLOAT_FONT);
-  format.size = FLOAT_SIZE;
-  format.bold = true;
-  format.color = colour;
-  field->setDefaultTextFormat(format);
-  field->setAutoSize(platform::display::TextField::AutoSize::Left);
-  field->setText(text);
+  auto field = labelText({ .font = std::string(FLOAT_FONT), .size = FLOAT_SIZE, .color = colour, .bold = true }, text,
+                         TextField::AutoSize::Left);
   field->setFilters(
       { CreateFilter::getGlowFilter(Value { { "color", 0 }, { "strength", 400 }, { "blurX", 2 }, { "blurY", 2 } }) });
   field->setX(x - field->width() / 2);
   field->setY(y - 30);
-  m_fxLayer->addChild(field);
-  if (auto* t = tweener()) {
-    std::weak_ptr<TextField> weak = field;
-    platform::TweenOptions options;
-    options.ease = platform::ease::linear;
-    options.onComplete = [weak] {
-      if (auto f = weak.lock()) f->removeFromParent();
-    };
-    platform::tweenTo(*t, field, TEXT_SECONDS, { { "y", field->y() - TEXT_RISE }, { "alpha", 0 } }, std::move(options));
-  }
+  floatAway(field);
+}
+
+void CatchingLantern::floatAway(const std::shared_ptr<DisplayObject>& effect) {
+  m_fxLayer->addChild(effect);
+  auto* t = tweener();
+  if (!t) return;
+  std::weak_ptr<DisplayObject> weak = effect;
+  platform::TweenOptions options;
+  options.ease = platform::ease::linear;
+  options.onComplete = [weak] {
+    if (auto e = weak.lock()) e->removeFromParent();
+  };
+  platform::tweenTo(*t, effect, TEXT_SECONDS, { { "y", effect->y() - TEXT_RISE }, { "alpha", 0 } }, std::move(options));
 }
 
 void CatchingLantern::spawnVenomLoss(int loss) {
@@ -609,16 +605,7 @@ void CatchingLantern::spawnMissEffect(double x, double y) {
   miss->setMouseEnabled(false);
   miss->setX(x);
   miss->setY(y);
-  m_fxLayer->addChild(miss);
-  if (auto* t = tweener()) {
-    std::weak_ptr<DisplayObject> weak = miss;
-    platform::TweenOptions options;
-    options.ease = platform::ease::linear;
-    options.onComplete = [weak] {
-      if (auto m = weak.lock()) m->removeFromParent();
-    };
-    platform::tweenTo(*t, miss, TEXT_SECONDS, { { "y", y - TEXT_RISE }, { "alpha", 0 } }, std::move(options));
-  }
+  floatAway(miss);
 }
 
 // --- the finish --------------------------------------------------------------------------------------------------
@@ -651,21 +638,10 @@ void CatchingLantern::onGameOverAmf() {
 }
 
 void CatchingLantern::onGameOverResponse(const Value& raw) {
-  shell().loading(false);
   const Reply reply(raw);
-  if (!reply.ok()) {
-    shell().showMessage(bossevent::refusalText(reply));
-    return closePanel();
-  }
   const auto rewards = readRewards(reply);
-  if (!rewards) {
-    shell().showMessage(rewards.refusal());
+  if (!bossevent::grantFinish(shell(), reply, rewards.refusal(), rewards ? *rewards : Value::array()))
     return closePanel();
-  }
-  if (const std::string refused = Character::addRewards(*rewards); !refused.empty()) {
-    shell().showMessage(refused);
-    return closePanel();
-  }
   renderResult(raw);
 }
 

@@ -174,6 +174,8 @@ class CatchingLantern : public Screen {
   void spawnVenomLoss(int loss);
   void popObject(const Object& object, bool grow);
   void spawnMissEffect(double x, double y);
+  // The effect, placed, is added to the effects layer; it rises and fades, then leaves it.
+  void floatAway(const std::shared_ptr<platform::display::DisplayObject>& effect);
   void onGameOverAmf();
   void onGameOverResponse(const platform::Value& reply);
   std::shared_ptr<platform::display::MovieClip> clip(std::string_view path) const;

@@ -85,13 +85,7 @@ void ClassicEventMenu::startBossBattle(const Boss& boss, int bossNum) {
   cover(true);
   // A copy: the launch replaces the screen, and its boss list goes with it.
   bossevent::sendStart(shell(), *row, boss.bossId.front(), bossNum, guard([this, row, boss](const Value& raw) {
-                         cover(false);
-                         const bossevent::StartAnswer answer = bossevent::readStart(*row, raw);
-                         if (!answer.accepted()) return shell().showMessage(answer.refusal);
-                         auto keep = shared_from_this();
-                         bossevent::startEventBattle(shell(), *row->flag, answer.code, boss.bossBackground,
-                                                     boss.bossId);
-                         destroy();
+                         launchStarted(*row, raw, boss.bossBackground, boss.bossId);
                        }));
 }
 
@@ -150,6 +144,14 @@ void ClassicEventMenu::drawBossDetail(const std::string& detail, const Boss& b, 
   holder->setScaleY(scale);
   GF::removeAllChild(holder.get());
   if (!b.bossId.empty()) Tolvenhart::loadIconSWF("enemy", b.bossId.front(), holder, "StaticFullBody");
+}
+
+PartsTable ClassicEventMenu::bossDetailParts(int rewards, std::string_view figure, std::span<const Part> reward) {
+  PartsTable parts { { "nameTxt", Screen::Text },        { "decTxt", Screen::Text },
+                     { "lvMc.lvLow.txt", Screen::Text }, { "lvMc.lvHigh.txt", Screen::Text },
+                     { "goldMc.txt", Screen::Text },     { "xpMc.txt", Screen::Text } };
+  if (!figure.empty()) parts.add({ { figure, Screen::Holder } });
+  return parts.rows("rewardItem", rewards, reward, Screen::Object);
 }
 
 // --- the milestone track ---------------------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "events/bossmenu/MilestoneTrack.h"
 #include "events/bossmenu/RewardList.h"
 #include "platform/value/Value.h"
+#include "shell/PartsTable.h"
 
 namespace dw {
 
@@ -55,6 +56,12 @@ class ClassicEventMenu : public bossevent::BossEventMenu {
   static std::string amountText(int64_t quantity);
   // A milestone track's battles fought: "You've Battles 4 times !".
   static std::string battlesText(int64_t battles);
+  // A boss detail's reward slot: the icon's holder.
+  static constexpr Part BOSS_REWARD[] = { { "holder", Screen::Holder } };
+  // The parts drawBossDetail reads below its `detail`: the six texts, the figure's holder where one is named, and
+  // the `rewards` slots rewardItem0 .. with their children `reward` (the icon's holder alone by default).
+  static PartsTable bossDetailParts(int rewards, std::string_view figure = "",
+                                    std::span<const Part> reward = BOSS_REWARD);
 
   ~ClassicEventMenu() override;
 

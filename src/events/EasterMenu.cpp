@@ -22,28 +22,11 @@ namespace {
 using eventparts::NONE;
 
 constexpr Screen::Part BOSS[] = { { "txt_name", Screen::Text }, { "enemyMC", Screen::Clip }, { "selected" } };
-const PartsTable PARTS = PackageEventMenu::pages()
-                             .add({ { "btn_close" },
-                                    { "btn_rewardList" },
-                                    { "btn_battle" },
-                                    { "btn_gacha" },
-                                    { "btn_milestone" },
-                                    { "btn_story" },
-                                    { "btn_package" },
-                                    { "eggs", Screen::Holder } },
-                                  "menuMC")
+const PartsTable PARTS = PackageEventMenu::pages(EasterMenu::BOSS_ICONS)
+                             .add({ { "menuMC.btn_gacha" }, { "menuMC.eggs", Screen::Holder } })
                              .rows("menuMC.eggs.egg_", EasterMenu::EGGS, NONE, Screen::Object)
-                             .add({ { "btn_close" },
-                                    { "btn_start" },
-                                    { "getMoreBtn" },
-                                    { "heartBtn" },
-                                    { "btn_recruit" },
-                                    { "txt_name", Screen::Text },
-                                    { "goldMc.txt", Screen::Text },
-                                    { "xpMc.txt", Screen::Text } },
-                                  "battleMC")
-                             .rows("battleMC.boss_", EasterMenu::BOSSES, BOSS)
-                             .rows("battleMC.iconMc_", EasterMenu::BOSS_ICONS, eventparts::PRIZE);
+                             .add({ { "battleMC.btn_recruit" } })
+                             .rows("battleMC.boss_", EasterMenu::BOSSES, BOSS);
 DW_REGISTER_PARTS_UNDER(EasterMenu::NAME, "panelMC", PARTS);
 
 constexpr std::string_view EASTER_PANELS[] = { "battleMC", "milestoneMC", "rewardListMC", "packageMC",
@@ -73,13 +56,8 @@ bool EasterMenu::readable(const Reply&) const { return holdsRecord(BOSSES); }
 
 void EasterMenu::opened(const Reply& reply) {
   readPackage(reply);
-  wire("menuMC.btn_rewardList", [this] { openRewardList(); });
-  wire("menuMC.btn_battle", [this] { openBattle(); });
+  wireHub([this] { openBattle(); });
   wire("menuMC.btn_gacha", [this] { openOver(GACHA); });
-  wire("menuMC.btn_milestone", [this] { openMilestones(); });
-  wire("menuMC.btn_story", [this] { openStory(); });
-  wire("menuMC.btn_package", [this] { openPackage(); });
-  wire("battleMC.heartBtn", [this] { confirmRefill(); });
   wire("battleMC.btn_recruit", [this] { openOver("Social"); });
   // The entries in this order: the newest visible one closes first.
   onEscape("battleMC", [this] { closeBattle(); });
@@ -122,13 +100,7 @@ void EasterMenu::closeConfirmation() {
 // --- the bosses ------------------------------------------------------------------------------------------------
 
 void EasterMenu::openBattle() {
-  openPanel("battleMC");
-  part("menuMC")->setVisible(false);
-  part<TextField>("battleMC.tokenTxt")->setText(std::to_string(Character::account_tokens.get()));
-  wire("battleMC.btn_close", [this] { closeBattle(); });
-  wire("battleMC.btn_start", [this] { startBattle(m_selected); });
-  wire("battleMC.getMoreBtn", [this] { shell().loadPanel("Panels.Recharge"); });
-  m_selected = 0;
+  openBattlePage([this] { closeBattle(); });
   drawBoss();
   for (int n = 0; n < BOSSES; ++n) {
     const std::string button = "battleMC.boss_" + std::to_string(n);
@@ -147,16 +119,7 @@ void EasterMenu::selectBoss(int index) {
 void EasterMenu::drawBoss() {
   const Boss& boss = m_bosses[static_cast<size_t>(m_selected)];
   part<TextField>("battleMC.txt_name")->setText(boss.name);
-  part<TextField>("battleMC.goldMc.txt")->setText(std::to_string(boss.gold));
-  part<TextField>("battleMC.xpMc.txt")->setText(std::to_string(boss.xp));
-  for (int i = 0; i < BOSS_ICONS; ++i) {
-    const std::string slot = "battleMC.iconMc_" + std::to_string(i);
-    bossevent::emptyPrize(part(slot));
-    part(slot)->setVisible(false);
-    if (static_cast<size_t>(i) < boss.rewards.size()) drawSlot(slot, boss.rewards[static_cast<size_t>(i)], "", false);
-    part<TextField>(slot + ".amountTxt")->setText("");
-    part<TextField>(slot + ".ownedTxt")->setText("");
-  }
+  drawBossDrops(boss, BOSS_ICONS);
   // Exactly one marker shows: the selected boss's.
   for (int n = 0; n < BOSSES; ++n)
     part("battleMC.boss_" + std::to_string(n) + ".selected")->setVisible(n == m_selected);
@@ -180,14 +143,7 @@ void EasterMenu::claimEggs() {
   for (int n : m_eggs) sequence.push_back(n);
   call(
       std::string(SERVICE) + ".claimEggReward", Value::array({ sequence }),
-      [this](const Reply& reply) {
-        const auto rewards = bossevent::rewardIds(reply, "rewards");
-        if (!rewards) return shell().showMessage(rewards.refusal());
-        if (const std::string refused = Character::addRewards(*rewards); !refused.empty())
-          return shell().showMessage(refused);
-        bossevent::refreshHud(shell());
-        shell().giveReward(1, *rewards, THEME);
-      },
+      [this](const Reply& reply) { bossevent::grantClaim(shell(), reply, "rewards", THEME); },
       bossevent::toldShort(shell()));
 }
 

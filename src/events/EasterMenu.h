@@ -40,7 +40,6 @@ class EasterMenu : public PackageEventMenu {
   EasterMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
   ~EasterMenu() override;
 
-  int selectedBoss() const { return m_selected; }
   const std::vector<int>& eggs() const { return m_eggs; }
   // How many Escape entries the menu has.
   size_t escapeEntries();
@@ -60,7 +59,6 @@ class EasterMenu : public PackageEventMenu {
   void claimEggs();
   void closing() override;
 
-  int m_selected { 0 };
   std::vector<int> m_eggs;
   std::shared_ptr<platform::display::DisplayObject> m_confirmation;
 };

@@ -447,14 +447,8 @@ void WorldMasterGamesMenu::startBattle(int card) {
 }
 
 void WorldMasterGamesMenu::onStartBattle(const Value& raw) {
-  cover(false);
-  const bossevent::StartRow& row = *bossevent::startRow(SERVICE);
-  const bossevent::StartAnswer answer = bossevent::readStart(row, raw);
-  if (!answer.accepted()) return shell().showMessage(bossevent::BossPicker::startRefusal(raw, answer, true));
-  auto keep = shared_from_this();
   const Boss boss = m_bosses[static_cast<size_t>(m_selected)];
-  bossevent::startEventBattle(shell(), *row.flag, answer.code, boss.background, boss.id);
-  destroy();
+  launchStarted(*bossevent::startRow(SERVICE), raw, boss.background, boss.id, true);
 }
 
 // --- the reward list --------------------------------------------------------------------------------

@@ -10,7 +10,6 @@
 #include "com/utils/Log.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Event.h"
-#include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
@@ -47,17 +46,8 @@ const PartsTable PARTS = PartsTable { { "btn_close" },
                              .rows("mainFeatureMC.item_", EventMenu::GRID_SLOTS, MENU_SLOT, Screen::Clip);
 DW_REGISTER_PARTS_UNDER(EventMenu::NAME, "panelMC", PARTS);
 
-constexpr int NORMAL = 1, HOVERED = 2, SELECTED = 3;
-
 std::string slot(int k, std::string_view part = "") {
   return "mainFeatureMC.item_" + std::to_string(k) + (part.empty() ? "" : "." + std::string(part));
-}
-int frameOf(const DisplayObjectPtr& clip) {
-  auto* c = dynamic_cast<MovieClip*>(clip.get());
-  return c ? c->currentFrame() : 0;
-}
-void toFrame(const DisplayObjectPtr& clip, int frame) {
-  if (auto* c = dynamic_cast<MovieClip*>(clip.get())) c->gotoAndStop(frame);
 }
 std::string entryText(const Value& entry, std::string_view key) {
   const Value& v = platform::at(entry, key);
@@ -78,23 +68,12 @@ EventMenu::EventMenu(main& shell, const std::shared_ptr<DisplayObject>& movie)
   m_slotEntry.fill(-1);
   part("mainFeatureMC")->setVisible(false);
   wire("btn_close", [this] { destroy(); });
-  for (size_t t = 0; t < TABS.size(); ++t) {
-    auto button = part(TABS[t].button);
-    part<TextField>(std::string(TABS[t].button) + ".txt")->setText(TABS[t].label);
-    wire(button, [this, t] { selectTab(t); });
-    wire(
-        button,
-        [button] {
-          if (frameOf(button) != SELECTED) toFrame(button, HOVERED);
-        },
-        MouseEvent::ROLL_OVER);
-    wire(
-        button,
-        [button] {
-          if (frameOf(button) != SELECTED) toFrame(button, NORMAL);
-        },
-        MouseEvent::ROLL_OUT);
+  std::vector<DisplayObjectPtr> tabs;
+  for (const Tab& t : TABS) {
+    tabs.push_back(part(t.button));
+    part<TextField>(std::string(t.button) + ".txt")->setText(t.label);
   }
+  m_tabs = std::make_unique<TabStrip>(*this, std::move(tabs), [this](size_t t) { selectTab(t); });
   for (const char* view : { "seasonalDetailMC", "mainFeatureMC" }) {
     wire(std::string(view) + ".pageMC.btn_prev", [this] { page(false); });
     wire(std::string(view) + ".pageMC.btn_next", [this] { page(true); });
@@ -135,10 +114,7 @@ void EventMenu::selectTab(size_t index) {
   render();
 }
 
-void EventMenu::drawTabs() {
-  for (const Tab& t : TABS) toFrame(part(t.button), NORMAL);
-  toFrame(part(tab().button), SELECTED);
-}
+void EventMenu::drawTabs() { m_tabs->mark(static_cast<size_t>(&tab() - TABS.data())); }
 
 void EventMenu::render() {
   const Tab& t = tab();

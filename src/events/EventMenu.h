@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "events/TabStrip.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 
@@ -58,6 +59,7 @@ class EventMenu : public Screen {
   // The entry each grid slot stands for on the page shown (-1: none), and the seasonal view's.
   std::array<long, GRID_SLOTS> m_slotEntry {};
   long m_seasonalEntry { -1 };
+  std::unique_ptr<TabStrip> m_tabs;
 };
 
 }  // namespace dw

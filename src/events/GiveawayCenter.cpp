@@ -5,6 +5,7 @@
 #include "Storage/Character.h"
 #include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
+#include "com/utils/RecordLists.h"
 #include "events/BossEvent.h"
 #include "events/PanelParts.h"
 #include "platform/display/MovieClip.h"
@@ -97,46 +98,35 @@ void drawSlot(main& shell, EventHandler& events, const std::shared_ptr<DisplayOb
 
 Typed<std::vector<GiveawayCenter::Giveaway>> GiveawayCenter::readList(const Value& reply) {
   return Reply(reply).read([](Figures& f) {
-    std::vector<Giveaway> list;
-    for (const Value& raw : f.list("giveaways", MOST_ENTRIES)) {
-      if (!raw.is_object()) {
-        f.refuse("a giveaway that is no record");
-        break;
-      }
-      Figures in = f.in(raw);
-      Giveaway g;
-      g.id = in.get("id", range::id);
-      g.title = shown(platform::at(raw, "title"));
-      g.desc = shown(platform::at(raw, "desc"));
-      g.prizes = prizesOf(f, platform::at(raw, "prizes"));
-      if (!platform::at(raw, "participants").is_null()) g.participants = in.get("participants", range::count);
-      if (!platform::at(raw, "timestamp").is_null()) g.secondsLeft = in.get("timestamp", SECONDS);
-      for (const Value& w : in.list("winners", MOST_ENTRIES))
-        g.winners.push_back({ f.in(w).get("id", range::id), shown(platform::at(w, "name")) });
-      g.joined = platform::getBool(raw, "joined");
-      for (const Value& t : in.list("requirements", MOST_ENTRIES)) {
-        Figures task = f.in(t);
-        g.tasks.push_back(
-            { shown(platform::at(t, "name")), task.get("progress", range::count), task.get("total", range::count) });
-      }
-      list.push_back(std::move(g));
-    }
-    return list;
+    return recordlists::records<Giveaway>(
+        f, "giveaways", MOST_ENTRIES, "a giveaway that is no record", [](Figures& in, const Value& raw) {
+          Giveaway g;
+          g.id = in.get("id", range::id);
+          g.title = shown(platform::at(raw, "title"));
+          g.desc = shown(platform::at(raw, "desc"));
+          g.prizes = prizesOf(in, platform::at(raw, "prizes"));
+          if (!platform::at(raw, "participants").is_null()) g.participants = in.get("participants", range::count);
+          if (!platform::at(raw, "timestamp").is_null()) g.secondsLeft = in.get("timestamp", SECONDS);
+          for (const Value& w : in.list("winners", MOST_ENTRIES))
+            g.winners.push_back({ in.in(w).get("id", range::id), shown(platform::at(w, "name")) });
+          g.joined = platform::getBool(raw, "joined");
+          for (const Value& t : in.list("requirements", MOST_ENTRIES)) {
+            Figures task = in.in(t);
+            g.tasks.push_back({ shown(platform::at(t, "name")), task.get("progress", range::count),
+                                task.get("total", range::count) });
+          }
+          return g;
+        });
   });
 }
 
 Typed<std::vector<GiveawayCenter::Past>> GiveawayCenter::readHistory(const Value& reply) {
   return Reply(reply).read([](Figures& f) {
-    std::vector<Past> list;
-    for (const Value& raw : f.list("giveaway", MOST_ENTRIES)) {
-      if (!raw.is_object()) {
-        f.refuse("a past giveaway that is no record");
-        break;
-      }
-      list.push_back({ shown(platform::at(raw, "title")), shown(platform::at(raw, "description")),
-                       shown(platform::at(raw, "ended_at")), prizesOf(f, platform::at(raw, "prizes")) });
-    }
-    return list;
+    return recordlists::records<Past>(
+        f, "giveaway", MOST_ENTRIES, "a past giveaway that is no record", [](Figures& in, const Value& raw) {
+          return Past { shown(platform::at(raw, "title")), shown(platform::at(raw, "description")),
+                        shown(platform::at(raw, "ended_at")), prizesOf(in, platform::at(raw, "prizes")) };
+        });
   });
 }
 

@@ -24,26 +24,9 @@ constexpr Screen::Part SKILL[] = { { "price_0", Screen::Text },
                                    { "btn_buy_1" },
                                    { "btn_emblem" },
                                    { "btn_preview" } };
-const PartsTable PARTS = PackageEventMenu::pages()
-                             .add({ { "btn_close" },
-                                    { "btn_rewardList" },
-                                    { "btn_battle" },
-                                    { "btn_training" },
-                                    { "btn_milestone" },
-                                    { "btn_story" },
-                                    { "btn_package" } },
-                                  "menuMC")
-                             .add({ { "btn_close" },
-                                    { "btn_start" },
-                                    { "getMoreBtn" },
-                                    { "heartBtn" },
-                                    { "txt_name", Screen::Text },
-                                    { "txt_desc", Screen::Text },
-                                    { "goldMc.txt", Screen::Text },
-                                    { "xpMc.txt", Screen::Text } },
-                                  "battleMC")
+const PartsTable PARTS = PackageEventMenu::pages(HanamiMenu::BOSS_ICONS)
+                             .add({ { "menuMC.btn_training" }, { "battleMC.txt_desc", Screen::Text } })
                              .rows("battleMC.boss_", HanamiMenu::BOSSES, NONE, Screen::Clip)
-                             .rows("battleMC.iconMc_", HanamiMenu::BOSS_ICONS, eventparts::PRIZE)
                              .add({ { "trainingMC", Screen::Holder }, { "trainingMC.btn_close" } })
                              .rows("trainingMC.txt_skill_", HanamiMenu::TRAINING_ROWS, NONE, Screen::Text)
                              .rows("trainingMC.skill_", HanamiMenu::TRAINING_ROWS,
@@ -77,25 +60,14 @@ bool HanamiMenu::readable(const Reply&) const { return holdsRecord(BOSSES); }
 void HanamiMenu::opened(const Reply& reply) {
   readPackage(reply);
   m_locked = reply.text("ene_2122") == "locked";
-  wire("menuMC.btn_rewardList", [this] { openRewardList(); });
-  wire("menuMC.btn_battle", [this] { openBattle(); });
+  wireHub([this] { openBattle(); });
   wire("menuMC.btn_training", [this] { openTraining(); });
-  wire("menuMC.btn_milestone", [this] { openMilestones(); });
-  wire("menuMC.btn_story", [this] { openStory(); });
-  wire("menuMC.btn_package", [this] { openPackage(); });
-  wire("battleMC.heartBtn", [this] { confirmRefill(); });
 }
 
 // --- the bosses ------------------------------------------------------------------------------------------------
 
 void HanamiMenu::openBattle() {
-  openPanel("battleMC");
-  part("menuMC")->setVisible(false);
-  part<TextField>("battleMC.tokenTxt")->setText(std::to_string(Character::account_tokens.get()));
-  wire("battleMC.btn_close", [this] { closePanel("battleMC"); });
-  wire("battleMC.btn_start", [this] { startBattle(m_selected); });
-  wire("battleMC.getMoreBtn", [this] { shell().loadPanel("Panels.Recharge"); });
-  m_selected = 0;
+  openBattlePage([this] { closePanel("battleMC"); });
   drawBoss();
   for (int i = 0; i < BOSSES; ++i) wire("battleMC.boss_" + std::to_string(i), [this, i] { selectBoss(i); });
   markBosses();
@@ -123,16 +95,7 @@ void HanamiMenu::drawBoss() {
   const Boss& boss = m_bosses[static_cast<size_t>(m_selected)];
   part<TextField>("battleMC.txt_name")->setText(boss.name);
   part<TextField>("battleMC.txt_desc")->setText(boss.description);
-  part<TextField>("battleMC.goldMc.txt")->setText(std::to_string(boss.gold));
-  part<TextField>("battleMC.xpMc.txt")->setText(std::to_string(boss.xp));
-  for (int j = 0; j < BOSS_ICONS; ++j) {
-    const std::string slot = "battleMC.iconMc_" + std::to_string(j);
-    bossevent::emptyPrize(part(slot));
-    part(slot)->setVisible(false);
-    if (static_cast<size_t>(j) < boss.rewards.size()) drawSlot(slot, boss.rewards[static_cast<size_t>(j)], "", false);
-    part<TextField>(slot + ".amountTxt")->setText("");
-    part<TextField>(slot + ".ownedTxt")->setText("");
-  }
+  drawBossDrops(boss, BOSS_ICONS);
 }
 
 // --- training --------------------------------------------------------------------------------------------------

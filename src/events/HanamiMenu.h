@@ -42,7 +42,6 @@ class HanamiMenu : public PackageEventMenu {
   HanamiMenu(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
   ~HanamiMenu() override;
 
-  int selectedBoss() const { return m_selected; }
   bool thirdLocked() const { return m_locked; }
 
  private:
@@ -58,7 +57,6 @@ class HanamiMenu : public PackageEventMenu {
   void closing() override;
 
   std::unique_ptr<bossevent::TrainingChain> m_training;
-  int m_selected { 0 };
   bool m_locked { false };
 };
 

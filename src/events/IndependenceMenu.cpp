@@ -69,18 +69,11 @@ const PartsTable PARTS =
         .add(hubButtons())
         .rows("battleMC.boss_", IndependenceMenu::BOSSES, BOSS_BUTTON, Screen::Clip)
         .rows("battleMC.energyMC.heart_", IndependenceMenu::HEARTS, NONE, Screen::Object)
-        .add({ { "bossDetailMC", Screen::Holder } })
-        .add({ { "btnClose" },
-               { "attackBtn" },
-               { "nameTxt", Screen::Text },
-               { "decTxt", Screen::Text },
-               { "lvMc.lvLow.txt", Screen::Text },
-               { "lvMc.lvHigh.txt", Screen::Text },
-               { "goldMc.txt", Screen::Text },
-               { "xpMc.txt", Screen::Text },
-               { "detailMc0.bossHolder", Screen::Holder } },
+        .add({ { "bossDetailMC", Screen::Holder },
+               { "bossDetailMC.panel.btnClose" },
+               { "bossDetailMC.panel.attackBtn" } })
+        .add(ClassicEventMenu::bossDetailParts(IndependenceMenu::BOSS_REWARDS, "detailMc0.bossHolder", REWARD),
              "bossDetailMC.panel")
-        .rows("bossDetailMC.panel.rewardItem", IndependenceMenu::BOSS_REWARDS, REWARD, Screen::Object)
         .add({ { "milestoneMC", Screen::Holder } })
         .add(bossevent::MilestoneTrack::parts(trackRow()), "milestoneMC")
         .add({ { "globalMilestoneMC", Screen::Holder },

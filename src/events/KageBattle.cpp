@@ -13,6 +13,7 @@
 #include "Storage/Character.h"
 #include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
+#include "com/utils/LabelText.h"
 #include "events/BossEvent.h"
 #include "events/KageMenu.h"
 #include "platform/display/Graphics.h"
@@ -48,25 +49,12 @@ constexpr size_t MOST_ENEMIES = 20;
 
 // A text the screen makes: Verdana, bold, centred in a box 150 wide from -75, not selectable, with a dark glow.
 std::shared_ptr<TextField> label(std::string_view text, double size, uint32_t color) {
-  auto field = std::make_shared<TextField>();
-  TextFormat format;
-  format.font = "Verdana";
-  format.bold = true;
-  format.size = size;
-  format.color = color;
-  format.align = TextAlign::Center;
-  field->setDefaultTextFormat(format);
-  field->setSelectable(false);
-  field->setMouseEnabled(false);
+  auto field = labelText({ .font = "Verdana", .size = size, .color = color, .bold = true, .align = TextAlign::Center });
   field->setWidth(150);
   field->setHeight(size + 16);
   field->setX(-75);
   field->setText(text);
-  GlowFilter glow;
-  glow.color = 0x14051A;
-  glow.blurX = glow.blurY = 4;
-  glow.strength = 10;
-  field->setFilters({ glow });
+  field->setFilters({ GlowFilter { .color = 0x14051A, .blurX = 4, .blurY = 4, .strength = 10 } });
   return field;
 }
 
@@ -174,25 +162,12 @@ DisplayObjectPtr KageBattle::picker(int i) const {
 
 // --- opening -----------------------------------------------------------------------------------------------------------
 
+// What cannot show the battles leads back to the menu.
 void KageBattle::getData() {
-  // Every reply comes to onData, which leads back to the menu when it cannot show the battles; so does a fault.
-  send(
-      "getData", Value::array(), [this](const Reply& reply) { onData(reply); },
-      [this](const Reply& reply) { onData(reply); }, [this] { back(); });
+  getFollowedState([this] { onState(); }, [this] { back(); });
 }
 
-void KageBattle::onData(const Reply& reply) {
-  auto got = kage::readState(reply.raw());
-  if (!reply.ok() || (got && got->kage < 0)) {
-    const std::string text = reply.message();
-    shell().showMessage(text.empty() ? std::string(kage::FOLLOW_FIRST) : text);
-    return back();
-  }
-  if (!got) {
-    shell().showMessage(got.refusal());
-    return back();
-  }
-  m_state = *got;
+void KageBattle::onState() {
   const int first = canFight(*m_state, lastPick) ? lastPick : static_cast<int>(m_state->kage);
   buildPickers();
   m_pick = first;

@@ -72,7 +72,7 @@ class KageBattle : public KageScreen {
 
  private:
   void getData();
-  void onData(const Reply& reply);
+  void onState();
   void buildPickers();
   void draw();
   void drawSlots();

@@ -7,6 +7,7 @@
 #include "com/utils/DisplayNames.h"
 #include "com/utils/EventHandler.h"
 #include "com/utils/GF.h"
+#include "com/utils/LabelText.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -212,24 +213,14 @@ void english(const DisplayObjectPtr& part) {
 void retitle(DisplayObjectContainer& container, const DisplayObjectPtr& titleArt, std::string_view text) {
   if (!titleArt || container.getChildByName("kageTitle")) return;
   const Rectangle box = titleArt->getBounds(&container);
-  auto title = std::make_shared<TextField>();
+  auto title = labelText({ .font = "Verdana",
+                           .size = std::floor(box.height * 0.75),
+                           .color = 0xFFDF4A,
+                           .bold = true,
+                           .align = TextAlign::Center },
+                         text, TextField::AutoSize::Left);
   title->setName("kageTitle");
-  TextFormat format;
-  format.font = "Verdana";
-  format.bold = true;
-  format.color = 0xFFDF4A;
-  format.size = std::floor(box.height * 0.75);
-  format.align = TextAlign::Center;
-  title->setDefaultTextFormat(format);
-  title->setSelectable(false);
-  title->setMouseEnabled(false);
-  title->setAutoSize(TextField::AutoSize::Left);
-  title->setText(text);
-  GlowFilter glow;
-  glow.color = 0x000000;
-  glow.blurX = glow.blurY = 4;
-  glow.strength = 12;
-  title->setFilters({ glow });
+  title->setFilters({ GlowFilter { .color = 0x000000, .blurX = 4, .blurY = 4, .strength = 12 } });
   const double scale = std::min(1.0, box.width / std::max(1.0, title->width()));
   title->setScale(scale);
   title->setX(box.x + (box.width - title->width()) / 2);

@@ -25,6 +25,24 @@ void KageScreen::send(std::string_view method, Value args, std::function<void(co
         } });
 }
 
+void KageScreen::getFollowedState(std::function<void()> shown, std::function<void()> leave) {
+  auto answered = [this, shown = std::move(shown), leave](const Reply& reply) {
+    auto got = kage::readState(reply.raw());
+    if (!reply.ok() || (got && got->kage < 0)) {
+      const std::string text = reply.message();
+      shell().showMessage(text.empty() ? std::string(kage::FOLLOW_FIRST) : text);
+      return leave();
+    }
+    if (!got) {
+      shell().showMessage(got.refusal());
+      return leave();
+    }
+    m_state = *got;
+    shown();
+  };
+  send("getData", Value::array(), answered, answered, std::move(leave));
+}
+
 void KageScreen::confirm(const std::string& question, std::function<void()> action) {
   closeConfirmation();
   m_confirmation = std::make_shared<Confirmation>();

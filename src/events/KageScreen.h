@@ -35,6 +35,10 @@ class KageScreen : public Screen {
   // onFault.
   void send(std::string_view method, platform::Value args, std::function<void(const Reply&)> onOk,
             std::function<void(const Reply&)> refused = {}, std::function<void()> onFault = {});
+  // The event's state for a screen that shows the kage followed: getData, whose every reply and fault come here. A
+  // state that stands with a kage followed is kept and `shown` runs; a refusal (its text, else FOLLOW_FIRST), a state
+  // without a kage followed, an unreadable one or a fault is told and runs `leave`.
+  void getFollowedState(std::function<void()> shown, std::function<void()> leave);
   // The question lies on the movie root, over the whole screen, and only its own buttons close it.
   void confirm(const std::string& question, std::function<void()> action);
   void closeConfirmation();

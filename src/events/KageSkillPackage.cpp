@@ -80,26 +80,9 @@ KageSkillPackage::KageSkillPackage(main& host, const std::shared_ptr<DisplayObje
   getData();
 }
 
+// What cannot show the package closes the screen.
 void KageSkillPackage::getData() {
-  // Every reply comes to onData, which closes the screen when it cannot show the package; so does a fault.
-  send(
-      "getData", Value::array(), [this](const Reply& reply) { onData(reply); },
-      [this](const Reply& reply) { onData(reply); }, [this] { close(); });
-}
-
-void KageSkillPackage::onData(const Reply& reply) {
-  auto got = kage::readState(reply.raw());
-  if (!reply.ok() || (got && got->kage < 0)) {
-    const std::string text = reply.message();
-    shell().showMessage(text.empty() ? std::string(kage::FOLLOW_FIRST) : text);
-    return close();
-  }
-  if (!got) {
-    shell().showMessage(got.refusal());
-    return close();
-  }
-  m_state = *got;
-  draw();
+  getFollowedState([this] { draw(); }, [this] { close(); });
 }
 
 void KageSkillPackage::draw() {

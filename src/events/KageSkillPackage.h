@@ -42,7 +42,6 @@ class KageSkillPackage : public KageScreen {
 
  private:
   void getData();
-  void onData(const Reply& reply);
   void draw();
   void buy();
   void onBought(const Reply& reply);

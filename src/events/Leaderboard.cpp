@@ -53,7 +53,6 @@ const PartsTable PARTS = PartsTable { { "titleTxt", Screen::Text },
                              .add(rewardRows(), "rewardMC");
 DW_REGISTER_PARTS_UNDER(Leaderboard::NAME, "panelMC", PARTS);
 
-constexpr int NORMAL = 1, HOVERED = 2, SELECTED = 3;
 // More entries than a board sends; a reply with more is refused.
 constexpr size_t MOST_ENTRIES = 10000;
 constexpr size_t MOST_CATEGORIES = 100;
@@ -64,10 +63,6 @@ std::string row(int r, std::string_view part = "") {
   return "rankInfoMc" + std::to_string(r) + (part.empty() ? "" : "." + std::string(part));
 }
 std::string icon(int r, int place) { return "rewardMC.iconMc" + std::to_string(r) + "_" + std::to_string(place); }
-int frameOf(const DisplayObjectPtr& clip) {
-  auto* c = dynamic_cast<MovieClip*>(clip.get());
-  return c ? c->currentFrame() : 0;
-}
 void toFrame(const DisplayObjectPtr& clip, int frame) {
   if (auto* c = dynamic_cast<MovieClip*>(clip.get())) c->gotoAndStop(frame);
 }
@@ -90,23 +85,12 @@ Leaderboard::Leaderboard(main& shell, const std::shared_ptr<DisplayObject>& movi
   wire("btnReward", [this] { openRewards(); });
   wire("rewardMC", [this] { closeRewards(); });
   Tolvenhart::showDynamicTooltip(part("btn_help"), HELP);
+  std::vector<DisplayObjectPtr> tabs;
   for (int t = 0; t < TABS; ++t) {
-    auto tab = part("tab" + std::to_string(t));
-    tab->setVisible(false);
-    wire(tab, [this, t] { selectTab(t); });
-    wire(
-        tab,
-        [tab] {
-          if (frameOf(tab) != SELECTED) toFrame(tab, HOVERED);
-        },
-        MouseEvent::ROLL_OVER);
-    wire(
-        tab,
-        [tab] {
-          if (frameOf(tab) != SELECTED) toFrame(tab, NORMAL);
-        },
-        MouseEvent::ROLL_OUT);
+    tabs.push_back(part("tab" + std::to_string(t)));
+    tabs.back()->setVisible(false);
   }
+  m_tabStrip = std::make_unique<TabStrip>(*this, std::move(tabs), [this](size_t t) { selectTab(static_cast<int>(t)); });
   for (int r = 0; r < ROWS; ++r) {
     part(row(r))->setVisible(false);
     // Wired once: a row opens whichever player the page shown puts in it.
@@ -183,9 +167,9 @@ void Leaderboard::onData(const Reply& reply) {
 }
 
 void Leaderboard::drawTabs() {
+  m_tabStrip->mark(static_cast<size_t>(m_target));
   for (int t = 0; t < TABS; ++t) {
     auto tab = part("tab" + std::to_string(t));
-    toFrame(tab, t == m_target ? SELECTED : NORMAL);
     const bool shownTab = static_cast<size_t>(t) < m_tabs.size();
     tab->setVisible(shownTab);
     if (shownTab) part<TextField>("tab" + std::to_string(t) + ".txt")->setText(m_tabs[static_cast<size_t>(t)].second);

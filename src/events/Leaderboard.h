@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "components/Pager.h"
+#include "events/TabStrip.h"
 #include "platform/value/Value.h"
 #include "shell/Screen.h"
 
@@ -62,6 +63,7 @@ class Leaderboard : public Screen {
   static constexpr Pager::Options PAGING { .slots = LIST_ROWS, .before = PODIUM };
   Pager m_pager { PAGING };
   int m_target { 0 };
+  std::unique_ptr<TabStrip> m_tabStrip;
   std::vector<long> m_rowEntry = std::vector<long>(ROWS, -1);
   std::vector<std::shared_ptr<OutfitManager>> m_heads;
 };

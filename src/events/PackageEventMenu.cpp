@@ -1,5 +1,6 @@
 #include "events/PackageEventMenu.h"
 
+#include "Storage/Character.h"
 #include "com/amf/Reply.h"
 #include "com/utils/DisplayNames.h"
 #include "components/SkillPreviewPane.h"
@@ -15,13 +16,30 @@ constexpr bossevent::PackageOffer::Look PACKAGE_LOOK { .icons = PackageEventMenu
 
 }  // namespace
 
-PartsTable PackageEventMenu::pages() {
+PartsTable PackageEventMenu::pages(int drops) {
   using eventparts::NONE;
   using eventparts::PRIZE;
   // Every icon is a prize slot.
-  return PartsTable {
-    { "menuMC", Screen::Holder }, { "battleMC", Screen::Holder }, { "battleMC.tokenTxt", Screen::Text }
-  }.rows("battleMC.heart_", HEARTS, NONE, Screen::Object)
+  return PartsTable { { "menuMC", Screen::Holder },
+                      { "battleMC", Screen::Holder },
+                      { "battleMC.tokenTxt", Screen::Text } }
+      .add({ { "btn_close" },
+             { "btn_rewardList" },
+             { "btn_battle" },
+             { "btn_milestone" },
+             { "btn_story" },
+             { "btn_package" } },
+           "menuMC")
+      .add({ { "btn_close" },
+             { "btn_start" },
+             { "getMoreBtn" },
+             { "heartBtn" },
+             { "txt_name", Screen::Text },
+             { "goldMc.txt", Screen::Text },
+             { "xpMc.txt", Screen::Text } },
+           "battleMC")
+      .rows("battleMC.iconMc_", drops, PRIZE)
+      .rows("battleMC.heart_", HEARTS, NONE, Screen::Object)
       .add(
           { { "milestoneMC", Screen::Holder }, { "milestoneMC.btn_close" }, { "milestoneMC.txt_draws", Screen::Text } })
       .rows("milestoneMC.reward_", MILESTONES, eventparts::milestoneTier(), Screen::Object)
@@ -83,6 +101,25 @@ void PackageEventMenu::confirm(const std::string& text, std::function<void()> on
   Screen::confirm(text, std::move(onConfirm));
 }
 
+void PackageEventMenu::wireHub(std::function<void()> battle) {
+  wire("menuMC.btn_rewardList", [this] { openRewardList(); });
+  wire("menuMC.btn_battle", std::move(battle));
+  wire("menuMC.btn_milestone", [this] { openMilestones(); });
+  wire("menuMC.btn_story", [this] { openStory(); });
+  wire("menuMC.btn_package", [this] { openPackage(); });
+  wire("battleMC.heartBtn", [this] { confirmRefill(); });
+}
+
+void PackageEventMenu::openBattlePage(std::function<void()> close) {
+  openPanel("battleMC");
+  part("menuMC")->setVisible(false);
+  part<TextField>("battleMC.tokenTxt")->setText(std::to_string(Character::account_tokens.get()));
+  wire("battleMC.btn_close", std::move(close));
+  wire("battleMC.btn_start", [this] { startBattle(m_selected); });
+  wire("battleMC.getMoreBtn", [this] { shell().loadPanel("Panels.Recharge"); });
+  m_selected = 0;
+}
+
 void PackageEventMenu::openPanel(std::string_view name) {
   hidePages();
   part(name)->setVisible(true);
@@ -96,6 +133,19 @@ void PackageEventMenu::drawSlot(const std::string& slotPath, const std::string& 
   // The slot's preview button shows for a skill, a hair, a set, a back item or a weapon.
   bossevent::drawPrize(shell(), events(), part(slotPath), { id, amount, ownership },
                        [this](const std::string& shown) { preview(shown); });
+}
+
+void PackageEventMenu::drawBossDrops(const Boss& boss, int icons) {
+  part<TextField>("battleMC.goldMc.txt")->setText(std::to_string(boss.gold));
+  part<TextField>("battleMC.xpMc.txt")->setText(std::to_string(boss.xp));
+  for (int i = 0; i < icons; ++i) {
+    const std::string slot = "battleMC.iconMc_" + std::to_string(i);
+    bossevent::emptyPrize(part(slot));
+    part(slot)->setVisible(false);
+    if (static_cast<size_t>(i) < boss.rewards.size()) drawSlot(slot, boss.rewards[static_cast<size_t>(i)], "", false);
+    part<TextField>(slot + ".amountTxt")->setText("");
+    part<TextField>(slot + ".ownedTxt")->setText("");
+  }
 }
 
 // --- the energy ------------------------------------------------------------------------------------------------
@@ -113,18 +163,10 @@ void PackageEventMenu::startBattle(int index) {
   cover(true);
   // These events keep no boss number: the chosen boss goes by its id alone.
   bossevent::sendStart(shell(), *row, m_bosses[static_cast<size_t>(index)].ids.front(), 0,
-                       guard([this, index](const Value& reply) { onStart(index, reply); }));
-}
-
-void PackageEventMenu::onStart(int index, const Value& raw) {
-  cover(false);
-  const bossevent::StartRow& row = *bossevent::startRow(m_names.service);
-  const bossevent::StartAnswer answer = bossevent::readStart(row, raw);
-  if (!answer.accepted()) return shell().showMessage(answer.refusal);
-  auto keep = shared_from_this();
-  const Boss boss = m_bosses[static_cast<size_t>(index)];
-  bossevent::startEventBattle(shell(), *row.flag, answer.code, boss.background, boss.ids);
-  destroy();
+                       guard([this, row, index](const Value& reply) {
+                         const Boss boss = m_bosses[static_cast<size_t>(index)];
+                         launchStarted(*row, reply, boss.background, boss.ids);
+                       }));
 }
 
 // --- the milestone track ---------------------------------------------------------------------------------------

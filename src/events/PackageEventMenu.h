@@ -46,8 +46,9 @@ class PackageEventMenu : public bossevent::BossEventMenu {
     std::string_view battlesLabel;  // before the battle count of the track
   };
 
-  // The pages this base draws (named below panelMC); a menu adds its own.
-  static PartsTable pages();
+  // The pages this base draws and the buttons it serves (named below panelMC), the battle page's first `drops` prize
+  // slots among them; a menu adds its own.
+  static PartsTable pages(int drops);
 
   // The outfit a package figure of the gender digit wears: weapon, back item, set and hair, "%s" replaced by the
   // digit; empty ids when the package holds fewer than four.
@@ -56,6 +57,7 @@ class PackageEventMenu : public bossevent::BossEventMenu {
   }
 
   const std::vector<Boss>& bosses() const { return m_bosses; }
+  int selectedBoss() const { return m_selected; }
   const Package& package() const { return m_packageOffer->package(); }
   bool bought() const { return m_packageOffer->bought(); }
   // The outfit managers dressing the package's two figures, and those of the item preview.
@@ -91,9 +93,18 @@ class PackageEventMenu : public bossevent::BossEventMenu {
   void readPackage(const Reply& reply);
   // A confirmation over the screen.
   virtual void confirm(const std::string& text, std::function<void()> onConfirm);
+  // The hub's buttons to this base's pages, and the battle page's heart (the refill); `battle` opens the member's
+  // battle page.
+  void wireHub(std::function<void()> battle);
+  // The battle page over the hidden hub, its first boss selected: the token balance, the start of the selected
+  // boss, the way to the top-up and its close (`close`). The member draws the boss and wires its boss buttons.
+  void openBattlePage(std::function<void()> close);
   void openPanel(std::string_view name);
   void closePanel(std::string_view name);
   void drawSlot(const std::string& slotPath, const std::string& id, const std::string& amount, bool ownership);
+  // The boss's gold and experience on battleMC and its first `icons` drops in iconMc_0 .. (emptied first; a slot
+  // beyond its drops stays hidden, and none shows an amount or "Owned").
+  void drawBossDrops(const Boss& boss, int icons);
   // The refill, asked by the member's question.
   void confirmRefill();
   // The battle of the boss, on the event's start row.
@@ -118,10 +129,10 @@ class PackageEventMenu : public bossevent::BossEventMenu {
   const Names m_names;
   std::vector<Boss> m_bosses;
   std::vector<Milestone> m_milestones;
+  int m_selected { 0 };
 
  private:
   void readRecord();
-  void onStart(int index, const platform::Value& reply);
   void onMilestones(const Reply& reply);
   void claim(int index);
   std::unique_ptr<bossevent::RewardList> m_rewardList;

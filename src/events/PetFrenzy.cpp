@@ -272,21 +272,10 @@ void PetFrenzy::sendResult() {
 }
 
 void PetFrenzy::onResult(const Value& raw) {
-  shell().loading(false);
   const Reply reply(raw);
-  if (!reply.ok()) {
-    shell().showMessage(bossevent::refusalText(reply));
-    return closePanel();
-  }
   const auto result = readResult(reply);
-  if (!result) {
-    shell().showMessage(result.refusal());
+  if (!bossevent::grantFinish(shell(), reply, result.refusal(), result ? result->rewards : Value::array()))
     return closePanel();
-  }
-  if (const std::string refused = Character::addRewards(result->rewards); !refused.empty()) {
-    shell().showMessage(refused);
-    return closePanel();
-  }
   m_won = true;
   part("winPopupMC")->setVisible(true);
   if (auto host = m_host.lock()) host->minigameResponse["energy"] = result->energy;

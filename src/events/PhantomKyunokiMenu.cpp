@@ -231,12 +231,7 @@ void PhantomKyunokiMenu::claim(int index) {
 }
 
 void PhantomKyunokiMenu::onClaimed(int index, const Reply& reply) {
-  const auto reward = bossevent::rewardIds(reply, "reward");
-  if (!reward) return shell().showMessage(reward.refusal());
-  const Value& rewards = *reward;
-  if (const std::string refused = Character::addRewards(rewards); !refused.empty()) return shell().showMessage(refused);
-  bossevent::refreshHud(shell());
-  shell().giveReward(1, rewards, THEME);
+  if (!bossevent::grantClaim(shell(), reply, "reward", THEME)) return;
   m_state->claimed[static_cast<size_t>(index)] = true;
   writeTokens();
   drawMilestones();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "com/utils/LabelText.h"
 #include "platform/render/Renderer.h"
 
 namespace dw {
@@ -305,16 +306,7 @@ void SlotMachine::drawChrome() {
   m_spinButton->setUseHandCursor(true);
   m_spinButton->setMouseChildren(false);
 
-  TextFormat label;
-  label.font = "Arial";
-  label.bold = true;
-  label.size = 38;
-  label.color = 0xFFF3C4;
-  label.align = TextAlign::Center;
-  m_spinLabel = std::make_shared<TextField>();
-  m_spinLabel->setDefaultTextFormat(label);
-  m_spinLabel->setSelectable(false);
-  m_spinLabel->setMouseEnabled(false);
+  m_spinLabel = labelText({ .font = "Arial", .size = 38, .color = 0xFFF3C4, .bold = true, .align = TextAlign::Center });
   m_spinLabel->setWidth(300);
   m_spinLabel->setHeight(50);
   m_spinLabel->setY((86 - 50) / 2.0);
@@ -332,16 +324,7 @@ void SlotMachine::drawChrome() {
                                    request();
                                  }));
 
-  TextFormat status;
-  status.font = "Arial";
-  status.bold = true;
-  status.size = 26;
-  status.color = 0xFFE9A8;
-  m_status = std::make_shared<TextField>();
-  m_status->setDefaultTextFormat(status);
-  m_status->setSelectable(false);
-  m_status->setMouseEnabled(false);
-  m_status->setAutoSize(TextField::AutoSize::Left);
+  m_status = labelText({ .font = "Arial", .size = 26, .color = 0xFFE9A8, .bold = true }, {}, TextField::AutoSize::Left);
   m_status->setX(140);
   m_status->setY(976);
   addChild(m_status);

@@ -13,6 +13,7 @@
 #include "com/amf/Reply.h"
 #include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
+#include "com/utils/LabelText.h"
 #include "events/EmbeddedScreen.h"
 #include "events/SlotMachine.h"
 #include "platform/clipboard/Clipboard.h"
@@ -68,18 +69,8 @@ Scale scaleOf(std::string_view id) {
 }
 
 std::shared_ptr<TextField> label(std::string_view text, double size, uint32_t colour, bool bold = true) {
-  auto field = std::make_shared<TextField>();
-  TextFormat format;
-  format.font = "Arial";
-  format.size = size;
-  format.color = colour;
-  format.bold = bold || size >= 18;
-  field->setDefaultTextFormat(format);
-  field->setSelectable(false);
-  field->setMouseEnabled(false);
-  field->setAutoSize(TextField::AutoSize::Left);
-  field->setText(text);
-  return field;
+  return labelText({ .font = "Arial", .size = size, .color = colour, .bold = bold || size >= 18 }, text,
+                   TextField::AutoSize::Left);
 }
 
 bool currencyId(std::string_view id) {

@@ -27,7 +27,6 @@ using eventparts::SLOT;
 // The milestone and reward list icons are prize slots without a preview button; the menu's feature buttons carry
 // their labels.
 constexpr Screen::Part LABELLED[] = { { "txt", Screen::Text } };
-constexpr Screen::Part REWARD[] = { { "holder", Screen::Holder } };
 // The battle milestones: their parts numbered on the page.
 bossevent::MilestoneTrack::Row trackRow() {
   return { .theme = "winter",
@@ -57,14 +56,7 @@ const PartsTable PARTS =
                { "enemyMC", Screen::Clip } },
              "battleMC")
         .rows("battleMC.energyMC.heart_", SummerMenu2025::HEARTS, NONE, Screen::Object)
-        .add({ { "nameTxt", Screen::Text },
-               { "decTxt", Screen::Text },
-               { "lvMc.lvLow.txt", Screen::Text },
-               { "lvMc.lvHigh.txt", Screen::Text },
-               { "goldMc.txt", Screen::Text },
-               { "xpMc.txt", Screen::Text } },
-             "battleMC.detailMc0")
-        .rows("battleMC.detailMc0.rewardItem", SummerMenu2025::PAGE_REWARDS, REWARD, Screen::Object)
+        .add(ClassicEventMenu::bossDetailParts(SummerMenu2025::PAGE_REWARDS), "battleMC.detailMc0")
         .add({ { "milestoneMC", Screen::Holder } })
         .add(bossevent::MilestoneTrack::parts(trackRow()), "milestoneMC")
         .add(bossevent::RewardList::parts("panel", "panel.btnClose", false, eventparts::SLOT));

@@ -45,15 +45,10 @@ void WorldCupMenu::readMinigameRewards() {
 
 void WorldCupMenu::openMinigameCover() {
   if (m_minigameCall) return;
-  call(
-      std::string(SERVICE) + ".getMinigameData", Value::array(),
-      [this](const Reply& reply) {
-        const auto energy = reply.read([](Figures& f) { return f.get("minigame_energy", range::count); });
-        if (!energy) return shell().showMessage(energy.refusal());
-        m_minigameEnergy = *energy;
-        openMinigameUI();
-      },
-      bossevent::toldShort(shell()));
+  askMinigameData("minigame_energy", [this](const Reply&, int64_t energy) {
+    m_minigameEnergy = energy;
+    openMinigameUI();
+  });
 }
 
 void WorldCupMenu::openMinigameUI() {

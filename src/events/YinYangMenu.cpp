@@ -24,7 +24,6 @@ using eventparts::SLOT;
 
 // The milestone and reward list icons are prize slots without a preview button.
 constexpr Screen::Part BOSS_BUTTON[] = { { "txt", Screen::Text } };
-constexpr Screen::Part REWARD[] = { { "holder", Screen::Holder } };
 // The Yin and the Yang milestones share one page, its parts numbered on it; the fetch and the claim name the track
 // (0 Yin, 1 Yang).
 bossevent::MilestoneTrack::Row trackRow() {
@@ -52,15 +51,7 @@ const PartsTable PARTS =
         .add({ { "bossDetailMc", Screen::Holder },
                { "bossDetailMc.panel.btnClose" },
                { "bossDetailMc.panel.attackBtn" } })
-        .add({ { "nameTxt", Screen::Text },
-               { "decTxt", Screen::Text },
-               { "lvMc.lvLow.txt", Screen::Text },
-               { "lvMc.lvHigh.txt", Screen::Text },
-               { "goldMc.txt", Screen::Text },
-               { "xpMc.txt", Screen::Text },
-               { "bossHolder", Screen::Holder } },
-             "bossDetailMc.panel.detailMc0")
-        .rows("bossDetailMc.panel.detailMc0.rewardItem", YinYangMenu::BOSS_REWARDS, REWARD, Screen::Object)
+        .add(ClassicEventMenu::bossDetailParts(YinYangMenu::BOSS_REWARDS, "bossHolder"), "bossDetailMc.panel.detailMc0")
         .add({ { "milestoneMC", Screen::Holder },
                { "milestoneMC.panel", Screen::Holder },
                { "milestoneMC.panel.txt_title", Screen::Text } })

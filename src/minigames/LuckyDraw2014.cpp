@@ -6,6 +6,7 @@
 #include "Storage/Character.h"
 #include "amf/ReplyBalance.h"
 #include "com/amf/Reply.h"
+#include "com/utils/CreateFilter.h"
 #include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/display/MovieClip.h"
@@ -37,20 +38,6 @@ constexpr Range STREAK { "streak day", -1000000, 1000000 };
 constexpr Range SLICE { "slice", -1000000000, 1000000000 };
 constexpr int PANEL_FRAME = 10;
 constexpr double PICKER_KNOCK = 25;
-
-// The colour matrix that turns a clip grey.
-ColorMatrixFilter greyMatrix() {
-  ColorMatrixFilter f;
-  for (int row = 0; row < 3; ++row) {
-    f.matrix[row * 5 + 0] = 0.3086;
-    f.matrix[row * 5 + 1] = 0.6094;
-    f.matrix[row * 5 + 2] = 0.082;
-    f.matrix[row * 5 + 3] = 0;
-    f.matrix[row * 5 + 4] = 0;
-  }
-  f.matrix[15] = 0, f.matrix[16] = 0, f.matrix[17] = 0, f.matrix[18] = 1, f.matrix[19] = 0;
-  return f;
-}
 
 DisplayObjectPtr childOf(const DisplayObjectPtr& holder, std::string_view name) {
   auto* container = dynamic_cast<DisplayObjectContainer*>(holder.get());
@@ -108,7 +95,8 @@ LuckyDraw2014::Stop LuckyDraw2014::planStop(double wheelRot, int slice) {
 
 LuckyDraw2014::LuckyDraw2014(main& host, const std::shared_ptr<DisplayObject>& movie)
     : Screen(host, NAME, Options { .movie = movie }), m_parts(std::make_shared<Parts>()) {
-  m_dimFilter = { greyMatrix() };
+  // Grey: no saturation left.
+  m_dimFilter = { CreateFilter::getSaturationFilter(0) };
   Parts& p = *m_parts;
   p.art = artIn(movie);
   if (!p.art) {

@@ -2,6 +2,7 @@
 
 #include "Storage/Character.h"
 #include "com/utils/DisplayNames.h"
+#include "com/utils/RecordLists.h"
 #include "components/PrizeSlot.h"
 #include "platform/display/TextField.h"
 #include "shell/PartsTable.h"
@@ -61,13 +62,7 @@ Typed<std::optional<ExoticSet::Entry>> ExoticSet::readEntry(const Value& reply, 
     Entry entry;
     entry.name = shown(platform::at(raw, "name"));
     entry.price = in.get("price", PRICE);
-    for (const Value& item : in.list("items", MOST_ITEMS)) {
-      if (!item.is_string()) {
-        f.refuse("an item of its package " + std::string(key) + " is no id");
-        break;
-      }
-      entry.items.push_back(item.get<std::string>());
-    }
+    entry.items = recordlists::ids(in, "items", MOST_ITEMS, "an item of its package " + std::string(key) + " is no id");
     return entry;
   });
 }

@@ -19,7 +19,6 @@
 #include "platform/loader/AssetLoader.h"
 #include "platform/movie/Movie.h"
 #include "platform/widgets/ScrollPane.h"
-#include "shell/ExternalClasses.h"
 #include "shell/PartsTable.h"
 #include "shell/PreviewManager.h"
 #include "shell/Tolvenhart.h"
@@ -257,11 +256,7 @@ PackageShowcase::PackageShowcase(main& shell, const std::shared_ptr<DisplayObjec
                             if (e.item && e.item->failed()) petArrived(e, true);
                           }));
   }
-  m_pane = std::make_unique<RewardScrollPane>(*this, [weak = std::weak_ptr<DisplayObjectContainer>(art())] {
-    auto root = weak.lock();
-    return root ? std::dynamic_pointer_cast<DisplayObjectContainer>(externalclasses::make(*root, "IconReward"))
-                : nullptr;
-  });
+  m_pane = std::make_unique<RewardScrollPane>(*this);
   m_skillPreview = std::make_unique<SkillPreviewPane>(shell, events(), part<DisplayObjectContainer>("previewSkill"));
 
   auto toggle = part<MovieClip>("genderChange");

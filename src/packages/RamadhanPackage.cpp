@@ -5,6 +5,7 @@
 #include "Storage/GameData.h"
 #include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
+#include "com/utils/RecordLists.h"
 #include "components/PrizeSlot.h"
 #include "components/SkillPreviewPane.h"
 #include "platform/display/TextField.h"
@@ -87,13 +88,7 @@ Typed<RamadhanPackage::Package> RamadhanPackage::readPackage(const Value& entry)
     }
     out.price[0] = in.of(prices[0], "free price", PRICE);
     out.price[1] = in.of(prices[1], "premium price", PRICE);
-    for (const Value& id : in.list("rewards", MOST_REWARDS)) {
-      if (!id.is_string()) {
-        f.refuse("a reward of the package is no id");
-        break;
-      }
-      out.rewards.push_back(id.get<std::string>());
-    }
+    out.rewards = recordlists::ids(in, "rewards", MOST_REWARDS, "a reward of the package is no id");
     return out;
   });
 }

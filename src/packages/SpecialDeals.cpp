@@ -6,10 +6,10 @@
 #include "Storage/Character.h"
 #include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
+#include "com/utils/RecordLists.h"
 #include "components/RewardScrollPane.h"
 #include "platform/display/TextField.h"
 #include "platform/widgets/ScrollPane.h"
-#include "shell/ExternalClasses.h"
 #include "shell/PartsTable.h"
 #include "shell/RewardReplies.h"
 #include "shell/Tolvenhart.h"
@@ -52,29 +52,16 @@ std::string failure(const Reply& r) {
 
 Typed<std::vector<SpecialDeals::Deal>> SpecialDeals::readDeals(const Value& reply) {
   return Reply(reply).read([&](Figures& f) {
-    std::vector<Deal> out;
-    for (const Value& raw : f.list("deals", MOST_DEALS)) {
-      if (!raw.is_object()) {
-        f.refuse("a deal is no record");
-        break;
-      }
-      Figures in = f.in(raw);
+    return recordlists::records<Deal>(f, "deals", MOST_DEALS, "a deal is no record", [](Figures& in, const Value& raw) {
       Deal deal;
       deal.id = platform::at(raw, "id");
-      if (!deal.id.is_string() && !deal.id.is_number()) f.refuse("a deal has no id");
+      if (!deal.id.is_string() && !deal.id.is_number()) in.refuse("a deal has no id");
       deal.name = shown(platform::at(raw, "name"));
       deal.end = shown(platform::at(raw, "end"));
       deal.price = in.get("price", PRICE);
-      for (const Value& item : in.list("items", MOST_ITEMS)) {
-        if (!item.is_string()) {
-          f.refuse("an item of a deal is no id");
-          break;
-        }
-        deal.items.push_back(item.get<std::string>());
-      }
-      out.push_back(std::move(deal));
-    }
-    return out;
+      deal.items = recordlists::ids(in, "items", MOST_ITEMS, "an item of a deal is no id");
+      return deal;
+    });
   });
 }
 
@@ -116,12 +103,7 @@ void SpecialDeals::build() {
   m_built = true;
   shell().handleVillageHUDVisibility(false);
   for (int c = 0; c < CARDS; ++c) {
-    rewardPaneList.push_back(
-        std::make_unique<RewardScrollPane>(*this, [weak = std::weak_ptr<DisplayObjectContainer>(art())] {
-          auto root = weak.lock();
-          return root ? std::dynamic_pointer_cast<DisplayObjectContainer>(externalclasses::make(*root, "IconReward"))
-                      : nullptr;
-        }));
+    rewardPaneList.push_back(std::make_unique<RewardScrollPane>(*this));
     part<DisplayObjectContainer>(card(c) + ".scrollPaneHolder")->addChild(rewardPaneList.back()->getRewardPane());
   }
   showTokens();

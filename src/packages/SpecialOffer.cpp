@@ -8,6 +8,7 @@
 #include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
+#include "com/utils/RecordLists.h"
 #include "components/RewardScrollPane.h"
 #include "net/ContentAddress.h"
 #include "platform/browser/Browser.h"
@@ -17,7 +18,6 @@
 #include "platform/movie/Png.h"
 #include "platform/widgets/ScrollPane.h"
 #include "shell/EscapeKeyManager.h"
-#include "shell/ExternalClasses.h"
 #include "shell/Tolvenhart.h"
 #include "shell/main.h"
 
@@ -47,28 +47,16 @@ std::string shown(const Value& v) { return v.is_null() || v.is_object() || v.is_
 
 Typed<std::vector<SpecialOffer::Offer>> SpecialOffer::readOffers(const Value& reply) {
   return Reply(reply).read([&](Figures& f) {
-    std::vector<Offer> out;
-    for (const Value& raw : f.list("offers", MOST_OFFERS)) {
-      if (!raw.is_object()) {
-        f.refuse("an offer is no record");
-        break;
-      }
-      Figures in = f.in(raw);
-      Offer offer;
-      const Value& url = platform::at(raw, "url");
-      if (url.is_string() && !url.get<std::string>().empty()) offer.url = url.get<std::string>();
-      offer.title = shown(platform::at(raw, "title"));
-      offer.price = shown(platform::at(raw, "price"));
-      for (const Value& id : in.list("rewards", MOST_REWARDS)) {
-        if (!id.is_string()) {
-          f.refuse("a reward of an offer is no id");
-          break;
-        }
-        offer.rewards.push_back(id.get<std::string>());
-      }
-      out.push_back(std::move(offer));
-    }
-    return out;
+    return recordlists::records<Offer>(
+        f, "offers", MOST_OFFERS, "an offer is no record", [](Figures& in, const Value& raw) {
+          Offer offer;
+          const Value& url = platform::at(raw, "url");
+          if (url.is_string() && !url.get<std::string>().empty()) offer.url = url.get<std::string>();
+          offer.title = shown(platform::at(raw, "title"));
+          offer.price = shown(platform::at(raw, "price"));
+          offer.rewards = recordlists::ids(in, "rewards", MOST_REWARDS, "a reward of an offer is no id");
+          return offer;
+        });
   });
 }
 
@@ -90,11 +78,7 @@ SpecialOffer::SpecialOffer(main& shell, const std::shared_ptr<DisplayObject>& mo
                             if (e.item && e.item->failed()) arrived(e, true);
                           }));
   }
-  m_pane = std::make_unique<RewardScrollPane>(*this, [weak = std::weak_ptr<DisplayObjectContainer>(art())] {
-    auto root = weak.lock();
-    return root ? std::dynamic_pointer_cast<DisplayObjectContainer>(externalclasses::make(*root, "IconReward"))
-                : nullptr;
-  });
+  m_pane = std::make_unique<RewardScrollPane>(*this);
   escapeKeys().addListener(childAt(""), [this] { destroy(); });
   part<MovieClip>("btn_buy")->gotoAndStop(1);
   call(

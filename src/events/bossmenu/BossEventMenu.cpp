@@ -129,14 +129,21 @@ void BossEventMenu::addMinigameEnergy(MinigameHost& self, std::function<void()> 
 }
 
 void BossEventMenu::fetchMinigame(MinigameHost& self, std::function<void()> drawn) {
+  askMinigameData("energy", [&self, drawn = std::move(drawn)](const Reply& reply, int64_t energy) {
+    self.minigameResponse = reply.raw();
+    self.minigameResponse["energy"] = energy;
+    drawn();
+  });
+}
+
+void BossEventMenu::askMinigameData(std::string_view field,
+                                    std::function<void(const Reply& reply, int64_t energy)> got) {
   call(
       std::string(m_row.service) + ".getMinigameData", Value::array(),
-      [this, &self, drawn = std::move(drawn)](const Reply& reply) {
-        const auto energy = reply.read([](Figures& f) { return f.get("energy", range::count); });
+      [this, field = std::string(field), got = std::move(got)](const Reply& reply) {
+        const auto energy = reply.read([&field](Figures& f) { return f.get(field, range::count); });
         if (!energy) return shell().showMessage(energy.refusal());
-        self.minigameResponse = reply.raw();
-        self.minigameResponse["energy"] = *energy;
-        drawn();
+        got(reply, *energy);
       },
       toldShort(shell()));
 }
@@ -158,6 +165,17 @@ void BossEventMenu::closeMinigame() {
   if (!m_game) return;
   m_game->destroy();
   m_game.reset();
+}
+
+void BossEventMenu::launchStarted(const StartRow& row, const Value& reply, const std::string& background,
+                                  const std::vector<std::string>& ids, bool namesFailedCheck) {
+  cover(false);
+  const StartAnswer answer = readStart(row, reply);
+  if (!answer.accepted()) return shell().showMessage(BossPicker::startRefusal(reply, answer, namesFailedCheck));
+  // The launch replaces the menu: the menu is kept for it.
+  auto keep = shared_from_this();
+  startEventBattle(shell(), *row.flag, answer.code, background, ids);
+  destroy();
 }
 
 void BossEventMenu::openOver(std::string_view name) {

@@ -141,6 +141,9 @@ class BossEventMenu : public Screen {
   void addMinigameEnergy(MinigameHost& self, std::function<void()> drawn);
   EnergyPage& minigameRefill() { return *m_minigameRefill; }
   void fetchMinigame(MinigameHost& self, std::function<void()> drawn);
+  // The minigame's data call alone: its energy figure `field` read with its range goes to `got` with the reply; a
+  // refusal or an unreadable figure is told and changes nothing.
+  void askMinigameData(std::string_view field, std::function<void(const Reply& reply, int64_t energy)> got);
 
   // A minigame over the hidden menu, with the menu as its host (which gets the cover back when the game closes):
   // any game still open goes first and the game's code becomes the battle code. A start without a code says so,
@@ -152,6 +155,13 @@ class BossEventMenu : public Screen {
 
   // The named external screen over the menu, which stays beneath with its state; one this client has not says so.
   void openOver(std::string_view name);
+
+  // The reply to a boss's signed start on `row`, sent under the cover: the cover comes down; an accepted answer
+  // launches the battle of `ids` on `background` under the row's flag and closes the menu, any other is told (as
+  // BossPicker::startRefusal words it) and changes nothing. The caller hands a copy of its boss: the launch replaces
+  // the menu, whose closing empties its bosses.
+  void launchStarted(const StartRow& row, const platform::Value& reply, const std::string& background,
+                     const std::vector<std::string>& ids, bool namesFailedCheck = false);
 
   // What the member lets go of at its close.
   virtual void closing() {}
