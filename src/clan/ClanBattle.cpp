@@ -14,7 +14,6 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
-#include "platform/log/Log.h"
 #include "shell/PartsTable.h"
 #include "shell/main.h"
 
@@ -330,7 +329,6 @@ void ClanBattle::onBleedRes(const service::Result& result) {
 // --- closing --------------------------------------------------------------------------------------------------------
 
 void ClanBattle::teardown() {
-  platform::Log::debug("DESTROY");
   m_table.clear();
   if (auto popup = std::move(m_secondPopup)) popup->close(false);
   for (const auto& child : std::vector<platform::display::DisplayObjectPtr>(children()))

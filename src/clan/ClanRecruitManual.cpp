@@ -147,7 +147,6 @@ void ClanRecruitManual::close(bool withMode) {
 }
 
 void ClanRecruitManual::teardown() {
-  platform::Log::debug("DESTROY");
   // The names go blank; the battle ids stay for the battle.
   for (std::string& name : Character::clan_recruit_names) name.clear();
   auto mode = m_mode.lock();

@@ -493,7 +493,6 @@ void CrewVillage::openCovering(const std::string& movie, bool stopPoll) {
 // --- closing -------------------------------------------------------------------------------------------------------
 
 void CrewVillage::teardown() {
-  platform::Log::debug("DESTROY");
   m_timeout = 0;  // ended with the screen
   if (auto handle = std::static_pointer_cast<VillageHandle>(m_crewScreen)) handle->village = nullptr;
   if (auto* client = Crew::current()) client->destroy();
