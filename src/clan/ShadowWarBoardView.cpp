@@ -7,6 +7,7 @@
 #include "Storage/Character.h"
 #include "clan/ClanWarLeaderboard.h"
 #include "com/amf/Reply.h"
+#include "com/utils/Caption.h"
 #include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/display/Bitmap.h"
@@ -108,23 +109,10 @@ void setIcon(Bitmap& icon, const std::vector<std::shared_ptr<BitmapData>>& icons
 }  // namespace
 
 std::shared_ptr<TextField> ShadowWarBoardView::label(std::string_view text, double size, uint32_t colour) const {
-  auto field = std::make_shared<TextField>();
-  platform::display::TextFormat format;
+  platform::display::TextFormat format { .size = size, .color = colour, .bold = true };
   if (!m_font.empty()) format.font = m_font;
-  format.size = size;
-  format.bold = true;
-  format.color = colour;
-  field->setDefaultTextFormat(format);
-  field->setAutoSize(TextField::AutoSize::Left);
-  field->setSelectable(false);
-  field->setMouseEnabled(false);
-  platform::display::GlowFilter glow;
-  glow.color = 0x000000;
-  glow.blurX = glow.blurY = 3;
-  glow.strength = 3;
-  field->setFilters({ glow });
-  field->setText(text);
-  return field;
+  return makeCaption(text, format,
+                     platform::display::GlowFilter { .color = 0x000000, .blurX = 3, .blurY = 3, .strength = 3 });
 }
 
 namespace {
