@@ -200,6 +200,20 @@ class TournamentPanel : public Screen {
   void codePopup();
   void confirmStart();
   void confirmCancel();
+  // A confirmation over the panel: the question, the lines below it, and the buttons that keep things as they are
+  // and that send the event; the one that loses something is red.
+  struct ConfirmLine {
+    std::string_view text;
+    double y, size;
+    uint32_t color;
+  };
+  struct ConfirmButtons {
+    std::string_view keep, go;
+    const char* event;
+    bool goLoses;
+  };
+  void confirmPopup(Popup popup, std::string_view title, const std::string& question,
+                    const std::vector<ConfirmLine>& lines, const ConfirmButtons& buttons);
   void matchPopup(const pvp::tournament::Match& m);
   void popupSide(const pvp::tournament::Match& m, bool sideA, const Frame& f);
   void readyView(const pvp::tournament::Match& m);
