@@ -1,6 +1,7 @@
 #include "pvp/PvPWardrobe.h"
 
 #include "Managers/AssetsLoader.h"
+#include "Storage/OwnedList.h"
 #include "com/utils/DisplayNames.h"
 #include "components/GearSlots.h"
 #include "gear/PetInventory.h"
@@ -130,15 +131,7 @@ void PvPWardrobe::setRoomPet(const Value& pet) {
 
 void PvPWardrobe::toggleRoomPetSkill(int index) {
   Value& gear = *equippedGear;
-  const std::string before = platform::getString(gear, "pet_skills_off");
-  std::vector<std::string> old;
-  size_t start = 0;
-  while (start <= before.size()) {
-    const size_t comma = before.find(',', start);
-    old.push_back(before.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
+  const std::vector<std::string> old = OwnedList::split(platform::getString(gear, "pet_skills_off"));
   std::string flags;
   for (int i = 0; i < 6; ++i) {
     bool off = i > 0 && static_cast<size_t>(i) < old.size() && platform::parseInt(old[static_cast<size_t>(i)]) == 1;
