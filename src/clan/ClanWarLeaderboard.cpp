@@ -144,15 +144,8 @@ std::shared_ptr<Sprite> ClanWarLeaderboard::arrowCopy(const std::shared_ptr<Disp
 
 void ClanWarLeaderboard::teardown() {
   if (auto* tweener = platform::Tweener::shared(); tweener && m_slide) tweener->kill(std::exchange(m_slide, 0));
-  if (auto socket = std::move(m_socket)) {
-    // The listeners go before the disconnect, so that no event reaches the closed board.
-    socket->offAll();
-    socket->onConnect = nullptr;
-    socket->onDisconnect = nullptr;
-    socket->onError = nullptr;
-    socket->onReconnectFailed = nullptr;
-    socket->disconnect();
-  }
+  // No event reaches the closed board, not even the disconnect.
+  if (auto socket = std::move(m_socket)) socket->disconnectQuietly();
   m_records.clear();
   if (auto p = panel()) p->removeChildren();
 }

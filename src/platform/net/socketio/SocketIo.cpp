@@ -59,6 +59,15 @@ void SocketIoSocket::disconnect() {
   leave("io client disconnect");
 }
 
+void SocketIoSocket::disconnectQuietly() {
+  offAll();
+  onConnect = nullptr;
+  onDisconnect = nullptr;
+  onError = nullptr;
+  onReconnectFailed = nullptr;
+  disconnect();
+}
+
 void SocketIoSocket::leave(const std::string& reason) {
   bool wasConnected = m_state == State::Connected;
   m_state = State::Idle;
