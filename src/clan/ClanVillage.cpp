@@ -89,6 +89,12 @@ ClanVillage::Countdown ClanVillage::split(double seconds) {
   return c;
 }
 
+double ClanVillage::secondsLeft(const Value& left, int64_t& at, int64_t now) {
+  const double passed = at < 0 ? 0 : double(now - at) / 1000.0;
+  at = now;
+  return platform::toNumber(left) - passed;
+}
+
 int ClanVillage::halfHourFrame(int64_t minutes) { return 30 - static_cast<int>(((minutes % 30) + 30) % 30); }
 
 std::string ClanVillage::ramenText(int level) { return "+" + std::to_string(30 + 10 * level) + "/30 min"; }
@@ -216,11 +222,7 @@ void ClanVillage::checkTimeleft() {
 void ClanVillage::updateTimeleft() {
   stopTimer(m_timeout);
   if (destroyed() || m_clanTimestamp.is_null()) return;
-  // The season runs on while the stamina reply is on its way: count off the time that passed since the last step.
-  const int64_t now = shell().runtime().now();
-  const double passed = m_clanTimestampAt < 0 ? 0 : double(now - m_clanTimestampAt) / 1000.0;
-  const double t = platform::toNumber(m_clanTimestamp) - passed;
-  m_clanTimestampAt = now;
+  const double t = secondsLeft(m_clanTimestamp, m_clanTimestampAt, shell().runtime().now());
   const bool openEnded = Character::clan_season_open_ended;
   if (!(t > 0)) {
     m_clanTimestamp = 0;
