@@ -214,6 +214,14 @@ std::optional<Battle::Side> Battle::sideOf(std::string_view unit) const {
   return std::nullopt;
 }
 
+std::optional<Battle::Side> Battle::fighterSide(std::string_view unit, const char* handler,
+                                                const std::string& what) const {
+  const auto side = sideOf(unit);
+  if (side && m_fighters[*side]) return side;
+  Log::warning(this, handler, what + " of unit " + std::string(unit) + ", who is in no side, is left out");
+  return std::nullopt;
+}
+
 bool Battle::watching() const { return m_start.spectator; }
 
 double Battle::hpOf(Side side) const {

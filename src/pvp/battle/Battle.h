@@ -125,6 +125,9 @@ class Battle : public Screen {
   std::string sidePath(Side side, std::string_view part) const;
   // The side of a unit id (a fighter's id, or its pet's), none for a unit of no side.
   std::optional<Side> sideOf(std::string_view unit) const;
+  // The side of a unit whose fighter stands; none for another unit, which the log names as left out: "<what> of
+  // unit <unit>", under the handler's name.
+  std::optional<Side> fighterSide(std::string_view unit, const char* handler, const std::string& what) const;
   std::string team(Side side) const { return side == Player ? "player" : "enemy"; }
   bool watching() const;
 
