@@ -261,17 +261,17 @@ void ClanBattle::onSearch() {
   }
   m_table.firstPage();
   displayClans();
-  shell().showMessage(SEARCHING);
+  shell().showMessage(ClanTable::SEARCHING);
   serve(
       Clan::request(&Clan::searchClansForBattle, std::to_string(id)),
-      [this](const service::Result& r) { m_table.takeFound(shell(), r, NOT_FOUND, [this] { displayClans(); }); },
+      [this](const service::Result& r) { m_table.takeFound(shell(), r, [this] { displayClans(); }); },
       ClanTable::request(false));
 }
 
 // --- an attack ------------------------------------------------------------------------------------------------------
 
 void ClanBattle::onFightPopup() {
-  if (m_selectedIndex < 0) return shell().getNotice(SELECT_FIRST);
+  if (m_selectedIndex < 0) return shell().getNotice(ClanTable::SELECT_FIRST);
   if (clan::number(Character::clan_char_data, "stamina") < ATTACK_COST) return shell().getNotice(OUT_OF_STAMINA);
   m_attackingIndex = m_selectedIndex;
   Character::clan_attack_id =
