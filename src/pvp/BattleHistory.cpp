@@ -119,7 +119,7 @@ void BattleHistory::getActivityData() {
 void BattleHistory::fail(const Value& raw) {
   Reply reply(raw);
   const std::string text = reply.message();
-  m_lobby->getMain().getNotice(text.empty() ? UNKNOWN_ERROR : text);
+  m_lobby->getMain().getNotice(text.empty() ? Screen::UNKNOWN_ERROR : text);
 }
 
 void BattleHistory::activityReply(const Value& raw) {

@@ -65,7 +65,6 @@ class BattleHistory : public LobbyListPanel {
   static constexpr std::string_view DEFEAT = "DEFEAT";
   static constexpr std::string_view SEPARATOR = "    \u2014    ";
   static constexpr std::string_view COPIED = "Battle ID Copied!";
-  static constexpr std::string_view UNKNOWN_ERROR = "Unknown Error";
   static constexpr std::string_view CLASS_NULL = "classNull";
 
   BattleHistory(Screen& lobby, std::shared_ptr<platform::display::DisplayObjectContainer> art);
