@@ -174,8 +174,8 @@ Battle::Battle(main& shell, PvP& lobby, pvp::BattleStart start, bool isHost)
     endTimer();
     offerActions(false);
     this->shell().loading(false);
-    part<TextField>("statusTxt")->setText(CONNECTION_LOST);
-    this->shell().getNotice(CONNECTION_LOST);
+    part<TextField>("statusTxt")->setText(PvP::DISCONNECTED_NOTICE);
+    this->shell().getNotice(PvP::DISCONNECTED_NOTICE);
   })));
   wire("btn_leave", [this] { leave(); });
   wire("actionBar.btnAttack", [this] { choose(pvp::event::ACTION_WEAPON); });
