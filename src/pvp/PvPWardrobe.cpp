@@ -8,6 +8,7 @@
 #include "platform/movie/Movie.h"
 #include "pvp/BattleRoom.h"
 #include "pvp/PvP.h"
+#include "pvp/PvPEvents.h"
 #include "shell/EscapeKeyManager.h"
 #include "shell/Tolvenhart.h"
 #include "shell/main.h"
@@ -148,7 +149,7 @@ void PvPWardrobe::closePanel() {
   auto keepAlive = shared_from_this();
   const Value record = *equippedGear;
   auto lobby = m_lobby.lock();
-  if (m_emit) m_emit(std::string(GEAR_EVENT), record);
+  if (m_emit) m_emit(pvp::event::ROOM_GEAR_SET, record);
   destroy();
   if (lobby && !lobby->destroyed()) lobby->room().updateOwnOutfit();
 }
