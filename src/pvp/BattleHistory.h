@@ -61,8 +61,6 @@ class BattleHistory : public LobbyListPanel {
  public:
   static constexpr int PAGE = 4;
   static constexpr int SKILLS = 8, TALENTS = 3, GEAR = 4;
-  static constexpr std::string_view VICTORY = "VICTORY";
-  static constexpr std::string_view DEFEAT = "DEFEAT";
   static constexpr std::string_view SEPARATOR = "    \u2014    ";
   static constexpr std::string_view COPIED = "Battle ID Copied!";
   static constexpr std::string_view CLASS_NULL = "classNull";

@@ -84,7 +84,6 @@ class TournamentPanel : public Screen {
   static constexpr std::string_view STARTED = "The tournament has started!";
   static constexpr std::string_view NO_CODE = "Type the tournament code";
   static constexpr std::string_view NO_NAME = "Give the tournament a name (3 to 32 characters)";
-  static constexpr std::string_view NO_INVITE = "Type a Player ID or Name!";
   static constexpr std::string_view COPIED = "Code copied";
   static constexpr std::string_view NOT_DRAWN = "The bracket is drawn at the start time";
   static constexpr std::string_view DISMISSED = "The timer keeps running - press Go to Match to come back";

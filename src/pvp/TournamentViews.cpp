@@ -9,6 +9,7 @@
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Stage.h"
+#include "pvp/InvitePopup.h"
 #include "pvp/PvP.h"
 #include "pvp/TournamentPanel.h"
 #include "pvp/battle/CharacterManager.h"
@@ -341,7 +342,7 @@ void TournamentPanel::playersBody(const tn::State& s) {
 
 void TournamentPanel::sendInvite() {
   const Value payload = tn::invitePayload(m_inviteText);
-  if (payload.is_null()) return flash(NO_INVITE);
+  if (payload.is_null()) return flash(InvitePopup::EMPTY_SEARCH);
   emit("Tournament.invite", payload);
   m_inviteText.clear();
   if (auto field = std::dynamic_pointer_cast<TextField>(m_scene->getChildByName("tn_invite"))) {
