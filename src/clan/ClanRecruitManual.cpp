@@ -133,7 +133,7 @@ void ClanRecruitManual::record() {
 }
 
 void ClanRecruitManual::gotoBattleMode() {
-  if (Character::character_skill_set.empty()) return shell().showMessage(NO_SKILL);
+  if (Character::character_skill_set.empty()) return shell().showMessage(main::NO_SKILL_EQUIPPED);
   auto mode = m_mode.lock();
   if (!mode || mode->destroyed()) return;
   auto keep = shared_from_this();

@@ -439,7 +439,7 @@ TEST_F(ClanBattleServer, TheRecruitPopupPagesElevenAndKeepsTheChoiceInThePlayerR
   Character::character_skill_set = "";
   click(popup->part("btn_fight"));
   ASSERT_FALSE(shell->messages.empty());
-  EXPECT_EQ(shell->messages.back(), ClanRecruitManual::NO_SKILL);
+  EXPECT_EQ(shell->messages.back(), main::NO_SKILL_EQUIPPED);
   EXPECT_FALSE(popup->destroyed());
   Character::character_skill_set = skills;
   click(popup->part("btn_close"));
