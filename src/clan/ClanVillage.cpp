@@ -10,6 +10,7 @@
 #include "clan/ClanStamina.h"
 #include "clan/ClanUpgrade.h"
 #include "com/utils/DisplayNames.h"
+#include "com/utils/GF.h"
 #include "components/WorldChat.h"
 #include "net/Clan.h"
 #include "platform/display/MovieClip.h"
@@ -304,14 +305,12 @@ void ClanVillage::teardown() {
   m_timeout = m_timeoutBooster = 0;  // ended with the screen
   part<DisplayObjectContainer>("headMc.face_mc")->removeChildren();
   if (auto* client = Clan::current()) client->destroy();
-  if (m_chat) m_chat->destroy();
-  m_chat.reset();
+  GF::destroyAndRelease(m_chat);
   if (auto assets = shell().getLoader("assets")) assets->removeAll();
   OutfitManager::clearStaticMc();
   if (m_upgradePanel) m_upgradePanel->onClose();
   m_upgradePanel.reset();
-  if (m_hall) m_hall->destroy();
-  m_hall.reset();
+  GF::destroyAndRelease(m_hall);
   if (auto panel = std::move(battle_panel))
     if (auto* open = dynamic_cast<Destroyable*>(panel.get())) open->destroy();
   shell().removeLoadedPanel(NAME);

@@ -385,8 +385,7 @@ void ArenaStatistic::closeViewMore() {
 }
 
 void ArenaStatistic::teardown() {
-  if (m_outfit) m_outfit->destroy();
-  m_outfit.reset();
+  GF::destroyAndRelease(m_outfit);
   m_seasonal.clear();
   m_overall = nullptr;
 }

@@ -471,10 +471,7 @@ void Battle::teardown() {
   for (PvPSocket::Id id : m_subscriptions) socket->off(id);
   m_subscriptions.clear();
   if (auto handler = PvPBattleManager::BATTLE_HANDLER) handler->onAnimationDone = nullptr;
-  if (m_skill) m_skill->destroy();
-  m_skill.reset();
-  if (m_skillClip) m_skillClip->removeFromParent();
-  m_skillClip.reset();
+  dropSkill();
   m_act.reset();
   if (m_bar) m_bar->destroy();
   if (m_texts) m_texts->destroy();

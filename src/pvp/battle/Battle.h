@@ -153,6 +153,8 @@ class Battle : public Screen {
   // The act on screen ends: results landed, bodies back, the clip let go (the handler's onAnimationDone).
   void endAct();
   void finishAct();
+  // The act's skill driver destroyed and its clip taken off the stage.
+  void dropSkill();
   void flyOver(Side side, std::string_view text, std::optional<uint32_t> color = std::nullopt);
   void flyOverlays(const std::vector<pvp::Overlay>& overlays);
   void applyStats(std::string_view unit, const pvp::Stats& stat, const platform::Value& activeBuffs);

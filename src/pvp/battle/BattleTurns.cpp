@@ -312,6 +312,12 @@ void Battle::onSkillLoaded(const std::shared_ptr<MovieClip>& clip) {
   clip->gotoAndPlay(1);
 }
 
+void Battle::dropSkill() {
+  GF::destroyAndRelease(m_skill);
+  if (m_skillClip) m_skillClip->removeFromParent();
+  m_skillClip.reset();
+}
+
 void Battle::playWeapon() {
   const uint64_t serial = m_actSerial;
   const Side side = *sideOf(m_act->unit);
@@ -377,10 +383,7 @@ void Battle::endAct() {
   land();
   stopTimer(m_actLimit);
   const Side side = *sideOf(m_act->unit);
-  if (m_skill) m_skill->destroy();
-  m_skill.reset();
-  if (m_skillClip) m_skillClip->removeFromParent();
-  m_skillClip.reset();
+  dropSkill();
   if (auto& model = m_models[side]; model && model->body()) {
     model->body()->setVisible(true);
     model->onWeaponHit = nullptr;
