@@ -26,7 +26,6 @@ namespace tn = pvp::tournament;
 namespace {
 
 constexpr uint32_t FIELD_BORDER = 0x1E283C;
-constexpr uint32_t FIELD_TEXT = 0x19233C;
 constexpr uint32_t HINT = 0x96A0AF;
 
 std::shared_ptr<TextField> field(std::string_view text, double size, uint32_t color, int64_t outline) {

@@ -50,7 +50,8 @@ class TournamentPanel : public Screen {
   static constexpr int64_t REDRAW_MS = 1000;
   static constexpr int64_t TOAST_MS = 2600;
   static constexpr uint32_t GOLD = 0xFFCD00, GREEN = 0x78FF78, RED_ORANGE = 0xFF8C82, GREY_BLUE = 0xC8E1EB,
-                            LATE = 0xFF6E5A, NAVY = 0x2C2C40, WHITE = 0xFFFFFF, OUTLINE = 0x0A0E1E;
+                            LATE = 0xFF6E5A, NAVY = 0x2C2C40, WHITE = 0xFFFFFF, OUTLINE = 0x0A0E1E,
+                            FIELD_TEXT = 0x19233C;  // the text of a field and of what is written on one
   static constexpr int64_t NO_STROKE = -1;
   static constexpr const char* IMAGES[] = {
     "frame_noarrows",

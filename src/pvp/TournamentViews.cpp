@@ -25,7 +25,6 @@ namespace {
 
 constexpr uint32_t BROWN_RIM = 0x3C1900;
 constexpr uint32_t NAVY_RIM = 0x0E1E30;
-constexpr uint32_t FIELD_TEXT = 0x19233C;
 constexpr uint32_t INACTIVE = 0x8C8C78;
 constexpr double GAME_ROW = 58;
 
