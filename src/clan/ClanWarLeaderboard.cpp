@@ -142,6 +142,18 @@ std::shared_ptr<Sprite> ClanWarLeaderboard::arrowCopy(const std::shared_ptr<Disp
   return holder;
 }
 
+void ClanWarLeaderboard::placePageArrows(DisplayObjectContainer& panel, const TextField& page,
+                                         const std::shared_ptr<Sprite>& prev, const std::shared_ptr<Sprite>& next,
+                                         double gap) {
+  const double middle = page.y() + page.height() / 2;
+  prev->setX(page.x() - gap - prev->width());
+  next->setX(page.x() + page.width() + gap);
+  prev->setY(middle);
+  next->setY(middle);
+  panel.addChild(prev);
+  panel.addChild(next);
+}
+
 void ClanWarLeaderboard::teardown() {
   if (auto* tweener = platform::Tweener::shared(); tweener && m_slide) tweener->kill(std::exchange(m_slide, 0));
   // No event reaches the closed board, not even the disconnect.

@@ -178,13 +178,7 @@ ShadowWarBoardView::ShadowWarBoardView(ClanWarLeaderboard& board, const std::sha
   m_next = arrowButton(arrow, false);
   m_prev->setName("prevArrow");
   m_next->setName("nextArrow");
-  const double footer = m_pageText->y() + m_pageText->height() / 2;
-  m_prev->setX(m_pageText->x() - 30 - m_prev->width());
-  m_prev->setY(footer);
-  m_next->setX(m_pageText->x() + m_pageText->width() + 30);
-  m_next->setY(footer);
-  panel->addChild(m_prev);
-  panel->addChild(m_next);
+  ClanWarLeaderboard::placePageArrows(*panel, *m_pageText, m_prev, m_next, 30);
   wire(m_prev, [this] { changePage(-1); });
   wire(m_next, [this] { changePage(1); });
   events().addListener(panel, platform::display::MouseEvent::MOUSE_WHEEL, [this](platform::display::Event& e) {
