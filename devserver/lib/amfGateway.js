@@ -87,7 +87,7 @@ async function handleAmf(req, res, ctx) {
   for (const m of packet.messages) {
     ctx.log(`AMF ${m.target}`);
     hostile.count(m.target, ctx);
-    const rule = hostile.take(m.target, ctx);
+    const rule = hostile.take(m.target, ctx, Array.isArray(m.value) ? m.value : [m.value]);
     let answered;
     if (rule && rule.kind === 'hold') held = held || m.target;
     if (rule && rule.kind === 'hold' && rule.reply !== undefined) {

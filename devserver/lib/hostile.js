@@ -1,7 +1,9 @@
 // Hostile answers for tests, and the answers the server keeps of the calls it was sent.
 //
 // Hostile rules ("DevServer.hostile" with a list of rules; an empty list clears them): each rule names a call
-// (`target`), how many of its calls it spoils (`times`, default 1; 0 for every one) and what the client gets:
+// (`target`), and with `args` only the calls whose arguments it matches (a list of the call's arguments in order, a
+// null standing for any: [null, null, 2] for the calls whose third argument is 2), how many of its calls it spoils
+// (`times`, default 1; 0 for every one) and what the client gets:
 //   reply       the rule's `reply` in place of the call's own answer (the call itself is not carried out);
 //   fault       a fault on "/onStatus" whose text is `reply` (default "Hostile fault");
 //   deep        a reply nested `depth` lists deep;
@@ -23,6 +25,8 @@
 // answers are kept.
 'use strict';
 
+const { params } = require('./session');
+
 const MOST_KEPT = 1024;
 // The call layer's own test service (handlers/CallTest.js) stands for a server that sees every attempt of a call:
 // its calls are never answered from what was kept.
@@ -43,10 +47,23 @@ function setRules(list, ctx) {
   return kept.length;
 }
 
-// The rule that spoils this call, used up by one; null when none does.
-function take(target, ctx) {
+// Whether a rule's argument pattern fits a call's arguments (a rule without one fits every call).
+function matches(pattern, args) {
+  if (pattern === undefined) return true;
+  const list = params(args);
+  return (
+    Array.isArray(pattern) &&
+    pattern.every((want, i) => want === null || JSON.stringify(want) === JSON.stringify(list[i]))
+  );
+}
+
+// The rule that spoils this call (of these arguments, for a rule that names them), used up by one; null when none
+// does.
+function take(target, ctx, args) {
   const list = rules(ctx);
-  const i = list.findIndex((r) => r.target === target && r.left > 0);
+  const i = list.findIndex(
+    (r) => r.target === target && r.left > 0 && matches(r.args, args),
+  );
   if (i < 0) return null;
   const rule = list[i];
   rule.left -= 1;

@@ -195,11 +195,67 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # the clock: two per core, as the memory allows.
 read -r TEST_JOBS memory < <(plan "$TEST_MB" "$((CORES * 2))")
 TEST_JOBS=${DW_SANITIZE_TEST_JOBS:-$TEST_JOBS}
-echo "sanitize: the tests with $TEST_JOBS jobs ($memory MB to take, $TEST_MB MB a test)"
-# The programs not built (left out above) stand in ctest's list as <program>_NOT_BUILT. The log keeps what failed,
-# with its output, and the summary.
 t0=$SECONDS
-ctest --test-dir "$BUILD_DIR" --output-on-failure --no-tests=error -j "$TEST_JOBS" --timeout 600 \
-  -E '^Scripted|_NOT_BUILT$|^layers_include_check$|^app_headless_snapshot$' "$@" |
-  { grep -v -E '^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$' || true; }
-echo "sanitize: the tests ran in $((SECONDS - t0)) s"
+if (( $# > 0 )); then
+  # A developer's choice of tests (ctest's arguments): one process a test, as the main build's tests run. The
+  # programs not built (left out above) stand in ctest's list as <program>_NOT_BUILT.
+  echo "sanitize: the tests with $TEST_JOBS jobs ($memory MB to take, $TEST_MB MB a test)"
+  ctest --test-dir "$BUILD_DIR" --output-on-failure --no-tests=error -j "$TEST_JOBS" --timeout 600 \
+    -E '^Scripted|_NOT_BUILT$|^layers_include_check$|^app_headless_snapshot$' "$@" |
+    { grep -v -E '^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$' || true; }
+  echo "sanitize: the tests ran in $((SECONDS - t0)) s"
+  exit 0
+fi
+# Every test of the programs, in shards of about SHARD_TESTS tests, a process a shard. Under the sanitizers a test
+# program takes some 0.3 s of processor time to start (its instrumented libraries are over 300 MB) and more to end
+# (the leak check), more than most tests take: one process a test spent most of this step's processor time starting
+# programs. A shard's tests run one after another in one process, as a developer runs a program, each with its own
+# fixture; a test that fails only after another has run is a fault of one of them. A shard that fails is shown
+# whole: its tests' names, the failure and the sanitizer's report with its stack.
+SHARD_TESTS=${DW_SANITIZE_SHARD_TESTS:-25}
+SHARD_TIMEOUT=${DW_SANITIZE_SHARD_TIMEOUT:-1200}
+FILTER='-Scripted*'
+shards=$(mktemp -d -t dw-sanitize-shards.XXXXXX)
+trap '[[ -z $low_group ]] || kill -- "-$low_group" 2>/dev/null; rm -f "$configured"; rm -rf "$shards"' EXIT
+for program in "${programs[@]}"; do
+  listed=$(cd "$BUILD_DIR/tests" && "./$program" --gtest_list_tests --gtest_filter="$FILTER") ||
+    { echo "sanitize: $program could not list its tests"; echo "$listed" | tail -20; exit 1; }
+  echo "$(grep -c '^  ' <<<"$listed" || true) $program"
+done >"$shards/counts"
+total=$(awk '{ n += $1 } END { print n + 0 }' "$shards/counts")
+# The largest programs' shards first, a shard of each in turn.
+awk -v size="$SHARD_TESTS" '$1 > 0 { parts = int(($1 + size - 1) / size); for (i = 0; i < parts; ++i) print $1, $2, parts, i }' \
+  "$shards/counts" | sort -k4,4n -k1,1rn | cut -d' ' -f2- >"$shards/list"
+(( total > 0 )) || { echo "sanitize: no tests found in the test programs"; exit 1; }
+echo "sanitize: $total tests in $(grep -c . "$shards/list") shards of about $SHARD_TESTS with $TEST_JOBS jobs" \
+  "($memory MB to take, $TEST_MB MB a shard)"
+export BUILD_DIR FILTER SHARD_TIMEOUT shards
+xargs -P "$TEST_JOBS" -L 1 bash -c '
+  log="$shards/$0.$2.log" rc=0
+  (cd "$BUILD_DIR/tests" && GTEST_TOTAL_SHARDS=$1 GTEST_SHARD_INDEX=$2 timeout "$SHARD_TIMEOUT" "./$0" \
+    --gtest_filter="$FILTER" --gtest_also_run_disabled_tests) >"$log" 2>&1 || rc=$?
+  echo "$rc" >"$log.rc"' <"$shards/list" || true
+passed=0 failed=0 failures=""
+while read -r program parts index; do
+  log="$shards/$program.$index.log"
+  rc=$(cat "$log.rc" 2>/dev/null || echo missing)
+  ran=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\..*/\1/p' "$log" | tail -1)
+  skipped=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\?,.*/\1/p' "$log" | tail -1)
+  passed=$((passed + ${ran:-0} + ${skipped:-0}))
+  if [[ $rc != 0 ]]; then
+    failed=$((failed + 1))
+    why="exit $rc"
+    [[ $rc == 124 ]] && why="stopped past $SHARD_TIMEOUT s"
+    failures+="$program, shard $((index + 1)) of $parts: $why"$'\n'
+    echo "== $program, shard $((index + 1)) of $parts ($why)"
+    { grep -v -E '^\[debug\]' "$log" || true; } | tail -150
+  fi
+done <"$shards/list"
+echo "sanitize: the tests ran in $((SECONDS - t0)) s: $passed of $total passed (or were skipped)"
+if (( failed > 0 )); then
+  printf 'sanitize: %s' "$failures"
+  echo "sanitize: $failed shards failed (a shard runs its tests in one process; run one test alone with: bash" \
+    "scripts/test.d/sanitize.sh -R NAME)"
+  exit 1
+fi
+(( passed == total )) || { echo "sanitize: $((total - passed)) of the $total tests did not report a pass"; exit 1; }

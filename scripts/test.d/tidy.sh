@@ -10,7 +10,8 @@
 # A shallow clone lacks the history that says this: the step fetches it (git fetch --unshallow) and fails, saying so,
 # where it cannot; it never passes on a change it could not find.
 # Only the lines the change adds or edits are reported (most of the tree was written before the check, and the names
-# of the game's own design keep their case): a finding there fails the step. A header is checked through the file of
+# of the game's own design keep their case): a finding there fails the step. A file whose change adds only blank lines and
+# includes of headers, or only deletes lines, holds nothing to report and is not run. A header is checked through the file of
 # the same name beside it, or else through a file that includes it. The compile commands are the build's
 # (build/compile_commands.json, or $DW_BUILD_DIR's), less what only g++ reads: its precompiled headers are read as
 # plain headers, and a test program's files, which the build compiles in batches, are checked one by one; the fuzz
@@ -181,8 +182,38 @@ fs.writeFileSync(path.join(out, 'keys.json'), JSON.stringify(Object.fromEntries(
 const known = new Set(entries.map((e) => e.file));
 const units = new Set();
 const missing = [];
+// A file whose change adds no line but blank ones and includes of headers holds nothing the checks can report on
+// (a header's include is reported by no check: an included source file would be, and such a line is checked), and
+// one whose change only deletes lines holds none at all: neither is run through clang-tidy for its own sake.
+const changedLines = new Map();
+if (fs.existsSync(path.join(out, 'lines'))) {
+  for (const row of fs.readFileSync(path.join(out, 'lines'), 'utf8').split('\n').filter(Boolean)) {
+    const [file, a, b] = row.split('\t');
+    if (!changedLines.has(file)) changedLines.set(file, []);
+    changedLines.get(file).push([Number(a), Number(b)]);
+  }
+}
+const headerInclude = /^\s*#\s*include\s*(<[^>]*>|"[^"]*\.(h|hh|hpp|hxx)")\s*$/;
+let nothingToCheck = 0;
+const holdsNothing = (file) => {
+  if (!fs.existsSync(path.join(out, 'lines'))) return false;
+  const ranges = changedLines.get(file) || [];
+  if (!ranges.length) return true;
+  const text = fs.readFileSync(file, 'utf8').split('\n');
+  return ranges.every(([a, b]) => {
+    for (let i = a; i <= Math.min(b, text.length); ++i) {
+      const line = text[i - 1];
+      if (line.trim() !== '' && !(headerInclude.test(line) && !/\.(c|cc|cpp|cxx)[>"]/.test(line))) return false;
+    }
+    return true;
+  });
+};
 for (const rel of fs.readFileSync(path.join(out, 'changed'), 'utf8').split('\n').filter(Boolean)) {
   const file = path.join(root, rel);
+  if (holdsNothing(file)) {
+    ++nothingToCheck;
+    continue;
+  }
   if (rel.endsWith('.cpp')) {
     if (known.has(file)) units.add(file);
     else missing.push(`${rel}: no compile command (not part of this build)`);
@@ -208,6 +239,7 @@ for (const rel of fs.readFileSync(path.join(out, 'changed'), 'utf8').split('\n')
   else missing.push(`${rel}: no compiled file includes it`);
 }
 for (const m of missing) console.error(`tidy: skipped ${m}`);
+if (nothingToCheck) console.error(`tidy: ${nothingToCheck} files whose change adds no line but includes and blanks`);
 process.stdout.write([...units].join('\n') + (units.size ? '\n' : ''));
 if (fs.existsSync(path.join(out, 'lines'))) {
   const lines = new Map();

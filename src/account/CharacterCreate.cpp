@@ -10,6 +10,7 @@
 #include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
+#include "components/HoverFrames.h"
 #include "platform/display/MovieClip.h"
 #include "platform/log/Log.h"
 #include "platform/movie/Movie.h"
@@ -80,20 +81,10 @@ CharacterCreate::CharacterCreate(main& shell, const Value&) : Screen(shell, NAME
     auto button = elementButton(i);
     button->gotoAndStop(i == 1 ? 3 : 1);
     button->setButtonMode(true);
-    std::weak_ptr<MovieClip> weak = button;
     wire(button, [this, i] { selectElement(i); });
-    wire(
-        button,
-        [weak] {
-          if (auto b = weak.lock(); b && b->currentFrame() != 3) b->gotoAndStop(2);
-        },
-        MouseEvent::MOUSE_OVER);
-    wire(
-        button,
-        [weak] {
-          if (auto b = weak.lock(); b && b->currentFrame() != 3) b->gotoAndStop(1);
-        },
-        MouseEvent::MOUSE_OUT);
+    const HoverFrames look = hoverFrames(button);
+    wire(button, look.over, MouseEvent::MOUSE_OVER);
+    wire(button, look.out, MouseEvent::MOUSE_OUT);
   }
   wire("btn_create", [this] { createChar(); });
   wire("btn_close", [this] { changeCharacter(); });

@@ -13,6 +13,7 @@
 #include "com/utils/GF.h"
 #include "com/utils/GradientText.h"
 #include "com/utils/Log.h"
+#include "components/HoverFrames.h"
 #include "platform/log/Log.h"
 #include "shell/ScreenView.h"
 #include "shell/main.h"
@@ -202,15 +203,11 @@ void CharacterSelect::charResponse(const Value& raw) {
     Character::character_prestiges[i] = platform::at(c, "character_prestige");
 
     auto s = slot(i);
-    std::weak_ptr<MovieClip> weak = s;
-    auto add = [&](std::string_view type, std::function<void()> action) { m_roster->wire(s, std::move(action), type); };
-    add(MouseEvent::CLICK, [this, i] { selectSlot(i); });
-    add(MouseEvent::MOUSE_OVER, [weak] {
-      if (auto c = weak.lock(); c && c->currentFrame() != 3) c->gotoAndStop(2);
-    });
-    add(MouseEvent::MOUSE_OUT, [weak] {
-      if (auto c = weak.lock(); c && c->currentFrame() != 3) c->gotoAndStop(1);
-    });
+    const HoverFrames look = hoverFrames(s);
+    m_roster->wire(
+        s, [this, i] { selectSlot(i); }, MouseEvent::CLICK);
+    m_roster->wire(s, look.over, MouseEvent::MOUSE_OVER);
+    m_roster->wire(s, look.out, MouseEvent::MOUSE_OUT);
     if (auto create = s->getChildByName("btn_create")) create->setVisible(false);
     std::string name = platform::toString(Character::character_names[i]);
     if (auto t = s->getChild<TextField>("txt_name"))

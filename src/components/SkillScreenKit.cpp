@@ -2,6 +2,7 @@
 
 #include "com/utils/DisplayNames.h"
 #include "com/utils/EventHandler.h"
+#include "components/HoverFrames.h"
 #include "platform/display/Event.h"
 #include "shell/Tolvenhart.h"
 #include "shell/ToolTip.h"
@@ -44,15 +45,11 @@ void clearCell(EventHandler& events, const std::shared_ptr<platform::display::Mo
 }
 
 void hover(main& shell, const DisplayObjectPtr& target, bool over, const std::string* tooltip) {
-  if (auto* c = clip(target); c && c->currentFrame() != 3) c->gotoAndStop(over ? 2 : 1);
+  showHoverFrame(target, over);
   if (!tooltip) return;
   auto tip = ToolTip::getInstance();
   if (!over) return tip->hide();
-  shell.stage()->addChild(tip);
-  tip->setFollowMouse(true);
-  tip->fixedWidth(350);
-  tip->multiLine(true);
-  tip->show(*tooltip);
+  tip->showFollowing(shell.stage().get(), 350, *tooltip);
 }
 
 }  // namespace dw::skillkit

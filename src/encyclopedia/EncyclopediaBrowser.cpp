@@ -453,11 +453,7 @@ void EncyclopediaBrowser::toolTiponOver(int index) {
   if (cellEntry(index) < 0) return;
   std::string& cached = m_cellTooltips[static_cast<size_t>(index)];
   if (cached.empty()) cached = tooltipText(m_cellRows[static_cast<size_t>(index)]);
-  if (auto stage = shell().stage()) stage->addChild(m_tooltip);
-  m_tooltip->setFollowMouse(true);
-  m_tooltip->fixedWidth(TOOLTIP_WIDTH);
-  m_tooltip->multiLine(true);
-  m_tooltip->show(cached);
+  m_tooltip->showFollowing(shell().stage().get(), TOOLTIP_WIDTH, cached);
 }
 
 void EncyclopediaBrowser::toolTiponOut(int index) {

@@ -8,6 +8,7 @@
 #include "Storage/Library.h"
 #include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
+#include "com/utils/ItemFolder.h"
 #include "com/utils/Log.h"
 #include "components/SkillScreenKit.h"
 #include "encyclopedia/EncyclopediaBrowser.h"
@@ -110,13 +111,7 @@ std::vector<std::string> Encyclopedia_Items::tabList(int tab, int gender) {
   return all;
 }
 
-std::string Encyclopedia_Items::folderOf(std::string_view id) {
-  const std::string kind = kindOf(id);
-  if (kind == "material") return "materials";
-  if (kind == "essential") return "essentials";
-  if (kind == "item") return "consumables";
-  return "items";
-}
+std::string Encyclopedia_Items::folderOf(std::string_view id) { return std::string(itemFolder(kindOf(id))); }
 
 std::string Encyclopedia_Items::tooltipFor(const std::string& id, const Value& row, bool staff) {
   static const std::pair<std::string_view, std::string_view> LABELS[] = {
@@ -225,14 +220,6 @@ Encyclopedia_Items::ContainerPtr Encyclopedia_Items::iconHolder(int index) const
   return c ? container(c->getChildByPath("iconMc.iconHolder")) : nullptr;
 }
 
-std::string Encyclopedia_Items::cellId(int index) const {
-  return index >= 0 && index < PAGE_SIZE ? m_cellIds[static_cast<size_t>(index)] : "";
-}
-
-std::string Encyclopedia_Items::cellStatus(int index) const {
-  return index >= 0 && index < PAGE_SIZE ? m_status[static_cast<size_t>(index)] : "";
-}
-
 int Encyclopedia_Items::pendingIcons() const {
   return static_cast<int>(std::count(m_status.begin(), m_status.end(), std::string(LOADING)));
 }
@@ -338,11 +325,7 @@ void Encyclopedia_Items::toolTiponOver(int index) {
   if (cached.empty())
     cached = tooltipFor(m_cellIds[static_cast<size_t>(index)], m_rows[static_cast<size_t>(index)],
                         Character::account_type == 99);
-  if (auto stage = shell().stage()) stage->addChild(m_tooltip);
-  m_tooltip->setFollowMouse(true);
-  m_tooltip->fixedWidth(TOOLTIP_WIDTH);
-  m_tooltip->multiLine(true);
-  m_tooltip->show(cached);
+  m_tooltip->showFollowing(shell().stage().get(), TOOLTIP_WIDTH, cached);
 }
 
 void Encyclopedia_Items::toolTiponOut(int index) {

@@ -19,8 +19,7 @@
 #include <vector>
 
 #include "components/IconChain.h"
-#include "components/Pager.h"
-#include "encyclopedia/SearchBox.h"
+#include "encyclopedia/CatalogueCells.h"
 #include "platform/display/MovieClip.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/movie/Movie.h"
@@ -31,10 +30,10 @@ namespace dw {
 class OutfitManager;
 class ToolTip;
 
-class Encyclopedia_Items : public Screen {
+class Encyclopedia_Items : public Screen, public CatalogueCells<12> {
  public:
   static constexpr std::string_view NAME = "Panels.Encyclopedia_Items";
-  static constexpr int PAGE_SIZE = 12;
+  static constexpr int PAGE_SIZE = CELLS;
   static constexpr int CONNECTIONS = 4;
   static constexpr double TOOLTIP_WIDTH = 350;
   static constexpr std::string_view LOADING = "Loading...";
@@ -55,17 +54,9 @@ class Encyclopedia_Items : public Screen {
   static std::string tooltipFor(const std::string& id, const platform::Value& row, bool staff);
 
   // --- what tests and the staff tools read --------------------------------------------------------------------
-  std::string encyTagId() const { return m_selected; }
+  // (CatalogueCells reads the page, the search and the cells)
   int tab() const { return m_tab; }
   std::string_view tabIndicator() const;
-  int currentPage() const { return m_pager.page(); }
-  int totalPage() const { return m_pager.pages(); }
-  const std::vector<std::string>& shownList() const { return m_search.shown(); }
-  bool isDescription() const { return m_search.description(); }
-  // The id in a cell, "" for a hidden cell; the cell's status text ("" when it shows an icon or nothing).
-  std::string cellId(int cell) const;
-  std::string cellStatus(int cell) const;
-  std::string cellTooltip(int cell) const { return m_tooltips[static_cast<size_t>(cell)]; }
   // Cells still waiting for their icon.
   int pendingIcons() const;
   bool previewPending() const { return static_cast<bool>(m_previewQueue); }
@@ -103,13 +94,8 @@ class Encyclopedia_Items : public Screen {
 
   int m_tab { 0 };
   std::map<int, std::vector<std::string>> m_lists;
-  Pager m_pager { PAGE_SIZE };
-  SearchBox m_search { m_pager };
   bool m_firstLoad { true };
-  std::string m_selected;
   std::string m_hairColors, m_skinColors;
-  std::array<std::string, PAGE_SIZE> m_cellIds, m_tooltips, m_status;
-  std::array<platform::Value, PAGE_SIZE> m_rows;
   std::unique_ptr<IconChain> m_icons;
   std::shared_ptr<platform::LoaderQueue> m_previewQueue;
   std::string m_previewKey;

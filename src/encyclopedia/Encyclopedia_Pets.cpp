@@ -209,11 +209,7 @@ void Encyclopedia_Pets::slotOver(int index, bool in) {
             platform::getString(attack, "cooldown") + "</font>";
     text += "\n\n" + platform::getString(attack, "description");
   }
-  if (auto stage = shell().stage()) stage->addChild(tip);
-  tip->setFollowMouse(true);
-  tip->fixedWidth(TOOLTIP_WIDTH);
-  tip->multiLine(true);
-  tip->show(text);
+  tip->showFollowing(shell().stage().get(), TOOLTIP_WIDTH, text);
 }
 
 // --- the preview ---------------------------------------------------------------------------------------------------

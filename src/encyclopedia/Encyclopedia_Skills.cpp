@@ -190,14 +190,6 @@ DisplayObjectPtr Encyclopedia_Skills::cellPart(int index, std::string_view path)
   return c ? c->getChildByPath(path) : nullptr;
 }
 
-std::string Encyclopedia_Skills::cellId(int index) const {
-  return index >= 0 && index < PAGE_SIZE ? m_cellIds[static_cast<size_t>(index)] : "";
-}
-
-std::string Encyclopedia_Skills::cellStatus(int index) const {
-  return index >= 0 && index < PAGE_SIZE ? m_status[static_cast<size_t>(index)] : "";
-}
-
 // --- tabs and pages -------------------------------------------------------------------------------------------------
 
 const std::vector<std::string>& Encyclopedia_Skills::fullList(int t) {
@@ -312,11 +304,7 @@ void Encyclopedia_Skills::toolTiponOver(int index) {
   if (index != m_selectedCell) cell(index)->gotoAndStop(2);
   std::string& cached = m_tooltips[static_cast<size_t>(index)];
   if (cached.empty()) cached = tooltipFor(m_rows[static_cast<size_t>(index)], Character::account_type == 99);
-  if (auto stage = shell().stage()) stage->addChild(m_tooltip);
-  m_tooltip->setFollowMouse(true);
-  m_tooltip->fixedWidth(TOOLTIP_WIDTH);
-  m_tooltip->multiLine(true);
-  m_tooltip->show(cached);
+  m_tooltip->showFollowing(shell().stage().get(), TOOLTIP_WIDTH, cached);
 }
 
 void Encyclopedia_Skills::toolTiponOut(int index) {

@@ -28,8 +28,7 @@
 #include <vector>
 
 #include "components/IconChain.h"
-#include "components/Pager.h"
-#include "encyclopedia/SearchBox.h"
+#include "encyclopedia/CatalogueCells.h"
 #include "platform/display/MovieClip.h"
 #include "platform/loader/AssetLoader.h"
 #include "platform/value/Value.h"
@@ -39,10 +38,10 @@ namespace dw {
 
 class ToolTip;
 
-class Encyclopedia_Skills : public Screen {
+class Encyclopedia_Skills : public Screen, public CatalogueCells<7> {
  public:
   static constexpr std::string_view NAME = "Panels.Encyclopedia_Skills";
-  static constexpr int PAGE_SIZE = 7, TABS = 10, CONNECTIONS = 4;
+  static constexpr int PAGE_SIZE = CELLS, TABS = 10, CONNECTIONS = 4;
   static constexpr double TOOLTIP_WIDTH = 350, LARGEST_ICON = 256, MIN_SHARPNESS = 2, MAX_SHARPNESS = 4;
   static constexpr std::string_view LOADING = "Loading...";
   static constexpr std::string_view NO_ARTWORK = "No artwork";
@@ -77,16 +76,8 @@ class Encyclopedia_Skills : public Screen {
   static std::string tooltipFor(const platform::Value& row, bool staff);
 
   // --- what tests and the staff tools read --------------------------------------------------------------------
-  std::string encyTagId() const { return m_selected; }
+  // (CatalogueCells reads the page, the search and the cells)
   std::string_view currentElement() const { return m_tab < 0 ? "" : TAB_INFO[m_tab].key; }
-  int currentPage() const { return m_pager.page(); }
-  int totalPage() const { return m_pager.pages(); }
-  const std::vector<std::string>& shownList() const { return m_search.shown(); }
-  bool isDescription() const { return m_search.description(); }
-  std::string cellId(int cell) const;
-  // The cell's status text ("Loading...", "No artwork"), "" once it shows its icon.
-  std::string cellStatus(int cell) const;
-  std::string cellTooltip(int cell) const { return m_tooltips[static_cast<size_t>(cell)]; }
   // The scale the detail icon's snapshot was drawn at, 0 while it shows none.
   double detailSharpness() const { return m_sharpness; }
 
@@ -116,12 +107,7 @@ class Encyclopedia_Skills : public Screen {
 
   int m_tab { -1 };
   std::map<int, std::vector<std::string>> m_lists;
-  Pager m_pager { PAGE_SIZE };
-  SearchBox m_search { m_pager };
-  std::string m_selected;
   int m_selectedCell { -1 };
-  std::array<std::string, PAGE_SIZE> m_cellIds, m_tooltips, m_status;
-  std::array<platform::Value, PAGE_SIZE> m_rows;
   std::array<bool, PAGE_SIZE> m_previewUnavailable {};
   std::array<platform::display::DisplayObjectPtr, PAGE_SIZE> m_icons;
   std::unique_ptr<IconChain> m_chain;

@@ -142,9 +142,12 @@ PetInventory::PetInventory(main& shell, const std::shared_ptr<MovieClip>& clip,
         },
         OUT);
   }
-  wire("btn_prev", [this] { changePage(false); });
-  wire("btn_next", [this] { changePage(true); });
-  wire("btn_to_page", [this] { goToPage(); });
+  m_pager.attach(*this, { .label = part<TextField>("txt_page"),
+                          .previous = part("btn_prev"),
+                          .next = part("btn_next"),
+                          .goToField = part<TextField>("txt_goToPage"),
+                          .goToButton = part("btn_to_page"),
+                          .drawn = [this] { showPage(0); } });
   wire("btn_search", [this] { searchPet(); });
   wire("btn_clearSearch", [this] { clearSearch(); });
   wire("btn_equip", [this] { equipPet(); });
@@ -212,10 +215,7 @@ void PetInventory::onPets(const Value& raw) {
     const Value& list = reply["pets"];
     original_pet_array = list.is_array() ? list : Value::array();
     pets = original_pet_array;
-    curr_page = 1;
-    total_page = (static_cast<int>(pets.size()) + PAGE_SIZE - 1) / PAGE_SIZE;
-    showPage(0);
-    updatePageText();
+    m_pager.show(pets.size());
     return;
   }
   if (reply.status().value_or(0) > 1) {
@@ -229,16 +229,12 @@ void PetInventory::onPets(const Value& raw) {
 
 // --- the list ------------------------------------------------------------------------------------------------------
 
-void PetInventory::updatePageText() {
-  part<TextField>("txt_page")->setText(std::to_string(curr_page) + "/" + std::to_string(total_page));
-}
-
 void PetInventory::showPage(int keepSlot) {
   for (int i = 0; i < PAGE_SIZE; ++i) {
     auto s = slot(i);
     s->gotoAndStop(1);
     s->setVisible(false);
-    const size_t index = static_cast<size_t>(i + (curr_page - 1) * PAGE_SIZE);
+    const size_t index = static_cast<size_t>(curr_page() - 1) * PAGE_SIZE + static_cast<size_t>(i);
     if (index >= pets.size()) continue;
     const Value& pet = pets[index];
     s->setVisible(true);
@@ -251,7 +247,7 @@ void PetInventory::showPage(int keepSlot) {
 }
 
 void PetInventory::selectSlot(int s, bool clicked) {
-  const size_t index = static_cast<size_t>(s + (curr_page - 1) * PAGE_SIZE);
+  const size_t index = static_cast<size_t>(curr_page() - 1) * PAGE_SIZE + static_cast<size_t>(s);
   if (s < 0 || s >= PAGE_SIZE || index >= pets.size()) return;
   if (clicked && selectedSlot >= 0 && selectedSlot != s)
     if (auto before = slot(selectedSlot)) before->gotoAndStop(1);
@@ -283,26 +279,9 @@ void PetInventory::showDetails(const Value& pet) {
   part("btn_rename")->setVisible(true);
 }
 
-void PetInventory::changePage(bool forward) {
-  if (forward && curr_page < total_page) {
-    ++curr_page;
-    showPage(0);
-  } else if (!forward && curr_page > 1) {
-    --curr_page;
-    showPage(0);
-  }
-  updatePageText();
-}
+void PetInventory::changePage(bool forward) { m_pager.step(forward); }
 
-void PetInventory::goToPage() {
-  const std::string text = part<TextField>("txt_goToPage")->text();
-  if (text.empty()) return;
-  const int page = platform::parseInt(text);
-  if (page > total_page || page < 1) return;
-  curr_page = page;
-  showPage(0);
-  updatePageText();
-}
+void PetInventory::goToPage() { m_pager.goTo(std::string_view(part<TextField>("txt_goToPage")->text())); }
 
 void PetInventory::searchPet() {
   const std::string search = lower(part<TextField>("txt_search")->text());
@@ -310,20 +289,14 @@ void PetInventory::searchPet() {
   pets = Value::array();
   for (const Value& pet : original_pet_array)
     if (lower(platform::getString(pet, "pet_name")).find(search) != std::string::npos) pets.push_back(pet);
-  curr_page = 1;
-  total_page = (static_cast<int>(pets.size()) + PAGE_SIZE - 1) / PAGE_SIZE;
-  updatePageText();
-  showPage(0);
+  m_pager.show(pets.size());
 }
 
 void PetInventory::clearSearch() {
   part<TextField>("txt_search")->setText("");
   part<TextField>("txt_goToPage")->setText("");
   pets = original_pet_array;
-  curr_page = 1;
-  total_page = (static_cast<int>(pets.size()) + PAGE_SIZE - 1) / PAGE_SIZE;
-  updatePageText();
-  showPage(0);
+  m_pager.show(pets.size());
 }
 
 // --- the figure ----------------------------------------------------------------------------------------------------
@@ -529,7 +502,6 @@ void PetInventory::teardown() {
   m_holdsShell = false;
   original_pet_array = Value::array();
   pets = Value::array();
-  curr_page = total_page = 1;
   selectedSlot = -1;
   m_selected = nullptr;
   m_learnPosition = 0;

@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 
+#include "components/Pager.h"
 #include "gear/LoadoutPages.h"
 #include "platform/display/MovieClip.h"
 #include "platform/loader/AssetLoader.h"
@@ -96,7 +97,8 @@ class PetInventory : private LoadoutPlace, public Screen, public PetSkillSwitche
   bool roomMode() const { return m_room; }
   platform::Value original_pet_array = platform::Value::array();
   platform::Value pets = platform::Value::array();
-  int curr_page { 1 }, total_page { 1 };
+  int curr_page() const { return m_pager.page(); }
+  int total_page() const { return m_pager.pages(); }
   int selectedSlot { -1 };
   int badgeAmount { 1 }, badgePrice { BADGE_PRICE }, badgeCost { 0 };
   // The selected pet's record, null for none.
@@ -120,7 +122,6 @@ class PetInventory : private LoadoutPlace, public Screen, public PetSkillSwitche
 
   std::shared_ptr<platform::display::MovieClip> slot(int index) const;
   std::shared_ptr<platform::display::MovieClip> skillButton(int position) const;
-  void updatePageText();
   void showPage(int keepSlot);
   void showDetails(const platform::Value& pet);
   void loadPetMovie(const std::string& kind);
@@ -167,6 +168,8 @@ class PetInventory : private LoadoutPlace, public Screen, public PetSkillSwitche
   std::string m_learnMethod;
   platform::Value m_learnCost;
   int m_switching { 0 };
+  // The list's pages; an empty list reads "1/0".
+  Pager m_pager { Pager::Options { .slots = PAGE_SIZE, .emptyHasPage = false } };
 };
 
 }  // namespace dw

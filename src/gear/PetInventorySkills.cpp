@@ -161,11 +161,7 @@ void PetInventory::showSkillTooltip(int position) {
   if (text.empty() || !m_tooltip) return;
   auto stage = shell().stage();
   if (!stage) return;
-  stage->addChild(m_tooltip);
-  m_tooltip->setFollowMouse(true);
-  m_tooltip->fixedWidth(350);
-  m_tooltip->multiLine(true);
-  m_tooltip->show(text);
+  m_tooltip->showFollowing(stage.get(), 350, text);
 }
 
 void PetInventory::clickSkill(int position) {

@@ -9,8 +9,10 @@
 #include "Storage/OwnedList.h"
 #include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
+#include "com/utils/ItemFolder.h"
 #include "com/utils/Log.h"
 #include "components/GearSlots.h"
+#include "components/HoverFrames.h"
 #include "components/ItemTooltip.h"
 #include "components/LoadoutKit.h"
 #include "platform/display/ColorTransform.h"
@@ -142,13 +144,7 @@ std::string UI_Gear::getItemTypeFromId(std::string_view id) {
   return prefix;  // set, back, accessory, hair, material, essential and anything else stay as they are
 }
 
-std::string UI_Gear::getAssetPath(std::string_view id) {
-  const std::string prefix = prefixOf(id);
-  if (prefix == "material") return "materials";
-  if (prefix == "essential") return "essentials";
-  if (prefix == "item") return "consumables";
-  return "items";
-}
+std::string UI_Gear::getAssetPath(std::string_view id) { return std::string(itemFolder(prefixOf(id))); }
 
 std::string UI_Gear::sourceKey(std::string_view name) {
   std::string key(name);
@@ -291,19 +287,9 @@ void UI_Gear::positionFavoriteTab() {
 }
 
 void UI_Gear::wireHover(const std::shared_ptr<MovieClip>& clip) {
-  std::weak_ptr<MovieClip> weak = clip;
-  wire(
-      clip,
-      [weak] {
-        if (auto c = weak.lock(); c && c->currentFrame() != 3) c->gotoAndStop(2);
-      },
-      OVER);
-  wire(
-      clip,
-      [weak] {
-        if (auto c = weak.lock(); c && c->currentFrame() != 3) c->gotoAndStop(1);
-      },
-      OUT);
+  const HoverFrames look = hoverFrames(clip);
+  wire(clip, look.over, OVER);
+  wire(clip, look.out, OUT);
 }
 
 void UI_Gear::initButton() {
@@ -602,19 +588,9 @@ void UI_Gear::drawSlot(const std::string& entry, DisplayObjectPtr icon, const st
         price->setText(std::to_string(record->item_sell_price.toInt()));
       sell->setProperty("metaData", Value { { "item_info", record->toValue() }, { "owned_qty", quantity } });
       wireSlot(sell, [this, record, quantity] { openSellConfirmation(record, quantity); });
-      std::weak_ptr<MovieClip> weak = sell;
-      wireSlot(
-          sell,
-          [weak] {
-            if (auto c = weak.lock(); c && c->currentFrame() != 3) c->gotoAndStop(2);
-          },
-          OVER);
-      wireSlot(
-          sell,
-          [weak] {
-            if (auto c = weak.lock(); c && c->currentFrame() != 3) c->gotoAndStop(1);
-          },
-          OUT);
+      const HoverFrames look = hoverFrames(sell);
+      wireSlot(sell, look.over, OVER);
+      wireSlot(sell, look.out, OUT);
     }
   }
   m_slots[slotIndex] = SlotData { record, prefixOf(id), id, std::nullopt };
@@ -675,11 +651,7 @@ void UI_Gear::toolTiponOver(int index) {
   Stage* on = s->stage();
   if (!on) on = shell().stage().get();
   if (!on) return;
-  on->addChild(m_tooltip);
-  m_tooltip->setFollowMouse(true);
-  m_tooltip->fixedWidth(Tolvenhart::ITEM_TOOLTIP_WIDTH);
-  m_tooltip->multiLine(true);
-  m_tooltip->show(*data.tooltip);
+  m_tooltip->showFollowing(on, Tolvenhart::ITEM_TOOLTIP_WIDTH, *data.tooltip);
 }
 
 void UI_Gear::toolTiponOut(int index) {

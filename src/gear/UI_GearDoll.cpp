@@ -153,25 +153,22 @@ void UI_Gear::onItemPreviewed(const std::string& id, bool equip, const std::shar
   } else if (kind == "back") {
     single("back", "back_item", tempBackItemMC, OutfitManager::back_mc, Character::character_back_item);
   } else if (kind == "hair") {
-    empty("head.hair");
-    releasePart(tempHairMC, reg(OutfitManager::hair_mc, 0));
-    tempHairMC = take(root, "hair");
-    selectedHairMC = tempHairMC;
-    paintHair(tempHairMC.get());
-    showPart("head.hair", tempHairMC);
-    if (equip) {
-      wear(OutfitManager::hair_mc, 0, tempHairMC);
-      Character::character_hair = equippedItem = id;
-    }
-    empty("back_hair");
-    releasePart(tempBackHairMC, reg(OutfitManager::hair_mc, 1));
-    tempBackHairMC = take(root, "back_hair");
-    selectedBackHairMC = tempBackHairMC;
-    paintHair(tempBackHairMC.get());
-    showPart("back_hair", tempBackHairMC);
+    // The hair and the back hair: each the movie's part of that name, painted, in its place of the outfit.
+    auto hair = [&](std::string_view holder, std::string_view partName, size_t place, DisplayObjectPtr& temp,
+                    DisplayObjectPtr& selected) {
+      empty(holder);
+      releasePart(temp, reg(OutfitManager::hair_mc, place));
+      temp = take(root, partName);
+      selected = temp;
+      paintHair(temp.get());
+      showPart(holder, temp);
+      if (equip) wear(OutfitManager::hair_mc, place, temp);
+    };
+    hair("head.hair", "hair", 0, tempHairMC, selectedHairMC);
+    if (equip) Character::character_hair = equippedItem = id;
     // A hair without back hair takes the old back hair out of the outfit too, so clearing the preview cannot
     // bring it back.
-    if (equip) wear(OutfitManager::hair_mc, 1, tempBackHairMC);
+    hair("back_hair", "back_hair", 1, tempBackHairMC, selectedBackHairMC);
   } else if (kind == "set") {
     for (size_t i = 0; i < selectedSetMC.size(); ++i)
       if (selectedSetMC[i] && selectedSetMC[i] != reg(OutfitManager::set_mc, i) &&

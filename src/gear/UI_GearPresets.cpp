@@ -189,11 +189,7 @@ void UI_Gear::fillPresetCard(int n, const Value& preset) {
           if (auto c = weakCard.lock()) c->gotoAndStop(2);
           Stage* on = stage() ? stage() : shell().stage().get();
           if (!m_tooltip || text.empty() || !on) return;
-          on->addChild(m_tooltip);
-          m_tooltip->setFollowMouse(true);
-          m_tooltip->fixedWidth(Tolvenhart::ITEM_TOOLTIP_WIDTH);
-          m_tooltip->multiLine(true);
-          m_tooltip->show(text);
+          m_tooltip->showFollowing(on, Tolvenhart::ITEM_TOOLTIP_WIDTH, text);
         },
         MouseEvent::MOUSE_OVER);
     listen(

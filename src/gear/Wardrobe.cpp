@@ -505,11 +505,7 @@ void Wardrobe::toolTiponOver(int index) {
   if (!data.record || !m_tooltip) return;
   auto stage = shell().stage();
   if (!stage) return;
-  stage->addChild(m_tooltip);
-  m_tooltip->setFollowMouse(true);
-  m_tooltip->fixedWidth(Tolvenhart::ITEM_TOOLTIP_WIDTH);
-  m_tooltip->multiLine(true);
-  m_tooltip->show(itemTooltipText(*data.record, data.kind));
+  m_tooltip->showFollowing(stage.get(), Tolvenhart::ITEM_TOOLTIP_WIDTH, itemTooltipText(*data.record, data.kind));
 }
 
 void Wardrobe::toolTiponOut(int index) {

@@ -18,6 +18,8 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/render/Png.h"
+#include "profile/ProfileCard.h"
+#include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/Tolvenhart.h"
 #include "shell/ToolTip.h"
@@ -30,41 +32,13 @@ DW_REGISTER_SCREEN(UI_Friend_Profile::NAME, UI_Friend_Profile);
 
 namespace {
 
-constexpr Screen::Part PARTS[] = {
+constexpr Screen::Part OWN_PARTS[] = {
   { "btn_close", Screen::Object },
   { "btn_detail", Screen::Object },
   { "btn_unfriend", Screen::Object },
   { "btn_AddFriend", Screen::Object },
   { "profileTitle", Screen::Text },
-  { "txt_name", Screen::Text },
-  { "txt_id", Screen::Text },
-  { "txt_lvl", Screen::Text },
-  { "txt_xp", Screen::Text },
-  { "xpBar", Screen::Object },
-  { "txt_wind", Screen::Text },
-  { "txt_fire", Screen::Text },
-  { "txt_lightning", Screen::Text },
-  { "txt_water", Screen::Text },
-  { "txt_earth", Screen::Text },
-  { "txt_hp", Screen::Text },
-  { "txt_cp", Screen::Text },
-  { "txt_agility", Screen::Text },
-  { "txt_crit", Screen::Text },
-  { "txt_dodge", Screen::Text },
-  { "txt_purify", Screen::Text },
-  { "txt_accuracy", Screen::Text },
-  { "rankMC", Screen::Clip },
-  { "emblemMC", Screen::Clip },
-  { "element_1", Screen::Clip },
-  { "element_2", Screen::Clip },
-  { "element_3", Screen::Clip },
-  { "talent_1", Screen::Clip },
-  { "talent_2", Screen::Clip },
-  { "talent_3", Screen::Clip },
-  { "classMC", Screen::Clip },
   { "classMC.changeClassBtn", Screen::Object },
-  { "char_mc", Screen::Holder },
-  { "clanLogoHolder", Screen::Holder },
   { "bgSkill", Screen::Object },
   { "skill_1", Screen::Holder },
   { "skill_2", Screen::Holder },
@@ -87,6 +61,7 @@ constexpr Screen::Part PARTS[] = {
   { "detailMC.char_mc", Screen::Holder },
   { "detailMC.closeBtn", Screen::Object },
 };
+const PartsTable PARTS = PartsTable {}.add(profilecard::PARTS).add(OWN_PARTS);
 DW_REGISTER_PARTS(UI_Friend_Profile::NAME, PARTS);
 
 constexpr std::string_view ID_PREFIX = "ID  ";
@@ -294,10 +269,8 @@ void UI_Friend_Profile::showStats() {
   part<TextField>("txt_hp")->setText(hp + " / " + hp);
   part<TextField>("txt_cp")->setText(cp + " / " + cp);
   part<TextField>("txt_agility")->setText(platform::toString(figure("agility")));
-  const std::pair<std::string_view, std::string_view> percents[] = {
-    { "txt_crit", "critical" }, { "txt_dodge", "dodge" }, { "txt_purify", "purify" }, { "txt_accuracy", "accuracy" }
-  };
-  for (const auto& [field, stat] : percents) part<TextField>(field)->setText(platform::toString(figure(stat)) + "%");
+  for (const auto& [field, stat] : profilecard::PERCENT_FIGURES)
+    part<TextField>(field)->setText(platform::toString(figure(stat)) + "%");
 }
 
 void UI_Friend_Profile::showTalent(int slot, const Value& talent, int fallbackFrame) {
@@ -419,11 +392,7 @@ std::string UI_Friend_Profile::tooltipOf(const DisplayObjectPtr& target) const {
 
 void UI_Friend_Profile::tooltipOnHover(const DisplayObjectPtr& target) {
   auto tip = ToolTip::getInstance();
-  addChild(tip);
-  tip->setFollowMouse(true);
-  tip->fixedWidth(350);
-  tip->multiLine(true);
-  tip->show(tooltipOf(target));
+  tip->showFollowing(this, 350, tooltipOf(target));
 }
 
 void UI_Friend_Profile::tooltipOnOut() { ToolTip::getInstance()->hide(); }

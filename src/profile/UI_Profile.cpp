@@ -14,6 +14,8 @@
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
 #include "profile/ExtraStatsPanel.h"
+#include "profile/ProfileCard.h"
+#include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/Tolvenhart.h"
 #include "shell/main.h"
@@ -25,7 +27,7 @@ DW_REGISTER_SCREEN(UI_Profile::NAME, UI_Profile);
 
 namespace {
 
-constexpr Screen::Part PARTS[] = {
+constexpr Screen::Part OWN_PARTS[] = {
   { "add_wind", Screen::Object },
   { "add_fire", Screen::Object },
   { "add_lightning", Screen::Object },
@@ -46,11 +48,6 @@ constexpr Screen::Part PARTS[] = {
   { "lightningDesc", Screen::Object },
   { "waterDesc", Screen::Object },
   { "earthDesc", Screen::Object },
-  { "txt_wind", Screen::Text },
-  { "txt_fire", Screen::Text },
-  { "txt_lightning", Screen::Text },
-  { "txt_water", Screen::Text },
-  { "txt_earth", Screen::Text },
   { "txt_free", Screen::Text },
   { "btn_reset", Screen::Object },
   { "btn_close", Screen::Object },
@@ -59,31 +56,9 @@ constexpr Screen::Part PARTS[] = {
   { "btn_extraStats", Screen::Object, Screen::OPTIONAL },
   { "btn_viewAsFriend", Screen::Object },
   { "btn_Animation_Shop", Screen::Object },
-  { "txt_hp", Screen::Text },
-  { "txt_cp", Screen::Text },
-  { "txt_agility", Screen::Text },
-  { "txt_crit", Screen::Text },
-  { "txt_dodge", Screen::Text },
-  { "txt_purify", Screen::Text },
-  { "txt_accuracy", Screen::Text },
-  { "txt_name", Screen::Text },
-  { "txt_id", Screen::Text },
-  { "txt_lvl", Screen::Text },
-  { "txt_xp", Screen::Text },
-  { "xpBar", Screen::Object },
-  { "emblemMC", Screen::Clip },
-  { "rankMC", Screen::Clip },
-  { "element_1", Screen::Clip },
-  { "element_2", Screen::Clip },
-  { "element_3", Screen::Clip },
-  { "talent_1", Screen::Clip },
-  { "talent_2", Screen::Clip },
-  { "talent_3", Screen::Clip },
-  { "classMC", Screen::Clip },
   { "classMC.changeClassBtn", Screen::Clip },
-  { "char_mc", Screen::Holder },
-  { "clanLogoHolder", Screen::Holder },
 };
+const PartsTable PARTS = PartsTable {}.add(profilecard::PARTS).add(OWN_PARTS);
 DW_REGISTER_PARTS(UI_Profile::NAME, PARTS);
 
 constexpr std::array<std::string_view, UI_Profile::ELEMENTS> MAX_PARTS = { "maxWind", "maxFire", "maxLightning",
@@ -268,10 +243,7 @@ void UI_Profile::getAttributePoints() {
   Screen::part<TextField>("txt_hp")->setText(twice(StatManager::calculate_stats_with_data("hp")));
   Screen::part<TextField>("txt_cp")->setText(twice(StatManager::calculate_stats_with_data("cp")));
   Screen::part<TextField>("txt_agility")->setText(StatManager::oneDecimal(StatManager::agilityExact()));
-  const std::pair<std::string_view, std::string_view> percents[] = {
-    { "txt_crit", "critical" }, { "txt_dodge", "dodge" }, { "txt_purify", "purify" }, { "txt_accuracy", "accuracy" }
-  };
-  for (const auto& [field, stat] : percents)
+  for (const auto& [field, stat] : profilecard::PERCENT_FIGURES)
     Screen::part<TextField>(field)->setText(platform::toString(StatManager::calculate_stats_with_data(stat)) + "%");
   if (auto stats = Screen::part("btn_extraStats")) Tolvenhart::showDynamicTooltip(stats, "Stats");
 }

@@ -170,6 +170,8 @@ void MissionReward::applyItems(const Value& items) {
   for (const Value& value : items) {
     const std::string text = platform::toString(value);
     const Entry entry = classify(text);
+    // An id written without an amount is one of it.
+    const int32_t count = entry.id == text ? 1 : entry.amount;
     switch (entry.kind) {
       case Entry::Currency: break;  // granted above
       case Entry::Weapon: Character::addWeapon(entry.id); break;
@@ -177,24 +179,9 @@ void MissionReward::applyItems(const Value& items) {
       case Entry::Back: Character::addBack(entry.id); break;
       case Entry::Accessory: Character::addAccessory(entry.id); break;
       case Entry::Hair: Character::addHair(entry.id); break;
-      case Entry::Material:
-        if (entry.id == text)
-          Character::addMaterials(entry.id);
-        else
-          Character::addMaterials(entry.id, entry.amount);
-        break;
-      case Entry::Consumable:
-        if (entry.id == text)
-          Character::addConsumables(entry.id);
-        else
-          Character::addConsumables(entry.id, entry.amount);
-        break;
-      case Entry::Essential:
-        if (entry.id == text)
-          Character::addEssentials(entry.id);
-        else
-          Character::addEssentials(entry.id, entry.amount);
-        break;
+      case Entry::Material: Character::addMaterials(entry.id, count); break;
+      case Entry::Consumable: Character::addConsumables(entry.id, count); break;
+      case Entry::Essential: Character::addEssentials(entry.id, count); break;
       case Entry::Pet: break;  // pets come to the record from the server's pet list
     }
     if (auto s = slot(index)) {

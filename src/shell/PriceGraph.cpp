@@ -129,11 +129,7 @@ void PriceGraph::drawGraph() {
 void PriceGraph::onPointOver(size_t sample, DisplayObject& point) {
   point.setScale(POINT_HOVER_SCALE);
   auto tip = ToolTip::getInstance();
-  if (Stage* on = point.stage()) on->addChild(tip);
-  tip->setFollowMouse(true);
-  tip->fixedWidth(TOOLTIP_WIDTH);
-  tip->multiLine(true);
-  tip->show(tooltipText(sample));
+  tip->showFollowing(point.stage(), TOOLTIP_WIDTH, tooltipText(sample));
 }
 
 void PriceGraph::onPointOut(DisplayObject& point) {

@@ -16,23 +16,23 @@ Screen::View::View(Screen& host) : m_host(&host), m_shell(host.m_main), m_hostLi
 Screen::View::~View() {
   // An owner that lets a view go without destroy() still revokes everything of it; its teardown() is its owner's to
   // have called (a destructor cannot reach the subclass's).
-  if (m_destroyed) return;
-  cover(false);
-  m_destroyed = true;
-  if (m_host) std::erase(m_host->m_views, this);
-  Screen::stopTimersIn(m_timers);
-  m_events.removeAllEventListeners();
+  revoke();
 }
 
 void Screen::View::destroy() {
-  if (m_destroyed) return;
+  if (!revoke()) return;
+  teardown();  // may still put the host's parts back
+  m_host = nullptr;
+}
+
+bool Screen::View::revoke() {
+  if (m_destroyed) return false;
   cover(false);
   m_destroyed = true;
   if (m_host) std::erase(m_host->m_views, this);
   Screen::stopTimersIn(m_timers);
   m_events.removeAllEventListeners();
-  teardown();  // may still put the host's parts back
-  m_host = nullptr;
+  return true;
 }
 
 platform::display::EventListenerId Screen::View::wire(const DisplayObjectPtr& target, std::function<void()> handler,

@@ -84,6 +84,10 @@ class Screen::View {
  private:
   friend class Screen;
 
+  // Uncovers the view, marks it destroyed, takes it off its host's list and revokes its timers and listeners; false
+  // (nothing done) when it was destroyed already.
+  bool revoke();
+
   Screen* m_host { nullptr };
   main* m_shell { nullptr };
   std::weak_ptr<const int> m_hostLife;

@@ -7,6 +7,7 @@
 #include "com/utils/GF.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/Event.h"
+#include "shell/ToolTip.h"
 
 namespace dw {
 
@@ -69,21 +70,6 @@ std::optional<std::string> attribute(std::string_view attrs, std::string_view na
     return std::string(attrs.substr(p + 1, end - p - 1));
   }
   return std::nullopt;
-}
-
-std::string withoutTags(std::string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '<') {
-      size_t end = text.find('>', i);
-      if (end != std::string_view::npos) {
-        i = end;
-        continue;
-      }
-    }
-    out += text[i];
-  }
-  return out;
 }
 
 uint32_t hexOf(std::string_view digits) {
@@ -151,7 +137,7 @@ TextScrollPane::Split TextScrollPane::splitLinks(std::string_view html) {
     Link link;
     link.address = attribute(attrs, "href").value_or("");
     if (link.address.starts_with("event:")) link.address.erase(0, 6);
-    link.text = withoutTags(html.substr(tagEnd + 1, close - tagEnd - 1));
+    link.text = ToolTip::stripTags(html.substr(tagEnd + 1, close - tagEnd - 1));
     link.bold = opening.find("<b>") != std::string_view::npos;
     link.italic = opening.find("<i>") != std::string_view::npos;
     if (auto style = attribute(attrs, "style")) {

@@ -10,6 +10,8 @@
 #include "Storage/SetBuffs.h"
 #include "com/utils/EventHandler.h"
 #include "com/utils/GF.h"
+#include "com/utils/IdParts.h"
+#include "com/utils/ItemFolder.h"
 #include "com/utils/Log.h"
 #include "net/AssetLoaders.h"
 #include "platform/display/Stage.h"
@@ -28,17 +30,6 @@ using platform::LoaderEvent;
 using platform::LoaderEventKind;
 
 namespace {
-
-std::vector<std::string> splitParts(std::string_view id) {
-  std::vector<std::string> parts(1);
-  for (char c : id) {
-    if (c == '_')
-      parts.emplace_back();
-    else
-      parts.back() += c;
-  }
-  return parts;
-}
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
@@ -59,10 +50,7 @@ bool isCurrency(std::string_view kind) {
 std::string_view folderOf(std::string_view kind) {
   if (kind == "skill" || kind == "sen") return "skills";
   if (kind == "pet") return "pets";
-  if (kind == "material") return "materials";
-  if (kind == "essential") return "essentials";
-  if (kind == "item") return "consumables";
-  return "items";
+  return itemFolder(kind);
 }
 
 std::string coloured(std::string_view colour, const std::string& text) {
@@ -158,7 +146,7 @@ void Tolvenhart::loadItemIcon(const Holder& holder, std::string_view rewardId, s
     Log::warning("Tolvenhart", "loadItemIcon", "not an icon id: " + id);
     return;
   }
-  const std::vector<std::string> parts = splitParts(id);
+  const std::vector<std::string> parts = idParts(id);
   const std::string& kind = parts[0];
   const bool skillKind = kind == "skill" || kind == "sen";
 

@@ -87,6 +87,14 @@ std::string ToolTip::stripTags(std::string_view html) {
   return out;
 }
 
+void ToolTip::showFollowing(platform::display::DisplayObjectContainer* on, double width, std::string_view label) {
+  if (on) on->addChild(shared_from_this());
+  setFollowMouse(true);
+  fixedWidth(width);
+  multiLine(true);
+  show(label);
+}
+
 void ToolTip::init(bool pvp) {
   cancelFade();
   setAlpha(0);

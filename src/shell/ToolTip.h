@@ -10,6 +10,8 @@
 //   ...
 //   ToolTip::getInstance()->hide();
 //
+// The hover of a screen's icon or button does those five steps at once: tip->showFollowing(stage, 350, text).
+//
 // What a caller may rely on:
 // - Width, wrap mode and mouse following are settings of the one instance: they stay as the last screen left them.
 // - In multi-line mode a label whose visible text (tags removed) has at most SHORT_LABEL characters shows on one line
@@ -73,6 +75,9 @@ class ToolTip : public platform::display::Sprite {
   void setFollowMouse(bool on) { m_followMouse = on; }
 
   void show(std::string_view label = "", double x = 0, double y = 0);
+  // Added on top of `on` (nothing added without one), following the pointer, several lines wrapped at the width, and
+  // shown with the label.
+  void showFollowing(platform::display::DisplayObjectContainer* on, double width, std::string_view label);
   void hide();
   // Stops fades, following and stage listening; the instance stays the shared one.
   void destroy();

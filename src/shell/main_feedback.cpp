@@ -6,6 +6,7 @@
 #include "Managers/NLOptimizer.h"
 #include "com/net/Deployment.h"
 #include "com/utils/DisplayNames.h"
+#include "com/utils/IdParts.h"
 #include "com/utils/ListenerList.h"
 #include "platform/display/Event.h"
 #include "shell/FeedbackServices.h"
@@ -206,13 +207,7 @@ void main::modifyButton(const DisplayObjectPtr& button, NLOptimizer& registry, s
 }
 
 std::string main::setAmountAndReturnItemIdIfNeeded(const std::string& id, DisplayObject* slot) {
-  std::vector<std::string> parts(1);
-  for (char c : id) {
-    if (c == '_')
-      parts.emplace_back();
-    else
-      parts.back() += c;
-  }
+  const std::vector<std::string> parts = idParts(id);
   static constexpr std::string_view whole[] = { "set", "hair", "pet", "wpn", "back" };
   const bool kept = std::find(std::begin(whole), std::end(whole), parts[0]) != std::end(whole);
   if (id == "item_question_mark" || parts.size() <= 2 || kept || parts[1] == "pet") return id;

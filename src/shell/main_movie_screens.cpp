@@ -24,6 +24,17 @@ bool hasController(std::string_view name) { return FeatureRegistry::instance().h
 
 std::string moviePath(std::string_view name) { return "swfpanels/" + std::string(name) + std::string(MOVIE_EXTENSION); }
 
+// What a movie screen's load that failed does: the warning, the cover off and the player told.
+auto loadFailed(std::weak_ptr<main> self, std::string_view where) {
+  return [self = std::move(self), where](const std::string& why) {
+    Log::warning(where, why);
+    if (auto m = self.lock()) {
+      m->loading(false);
+      m->showMessage(main::SCREEN_LOAD_FAILED);
+    }
+  };
+}
+
 }  // namespace
 
 // --- exam enemy figures --------------------------------------------------------------------------------------------
@@ -60,13 +71,7 @@ bool main::loadPvpPanel() {
   }
   queue->removeAll();
   std::weak_ptr<main> self = std::static_pointer_cast<main>(shared_from_this());
-  auto fail = [self](const std::string& why) {
-    Log::warning("loadPvpPanel", why);
-    if (auto m = self.lock()) {
-      m->loading(false);
-      m->showMessage(SCREEN_LOAD_FAILED);
-    }
-  };
+  auto fail = loadFailed(self, "loadPvpPanel");
   loadMovieOnce(
       queue, moviePath(PVP_PANEL),
       [self, fail](const std::shared_ptr<Movie>& movie) {
@@ -94,13 +99,7 @@ bool main::loadKekkai() {
     return false;
   }
   std::weak_ptr<main> self = std::static_pointer_cast<main>(shared_from_this());
-  auto fail = [self](const std::string& why) {
-    Log::warning("loadKekkai", why);
-    if (auto m = self.lock()) {
-      m->loading(false);
-      m->showMessage(SCREEN_LOAD_FAILED);
-    }
-  };
+  auto fail = loadFailed(self, "loadKekkai");
   Util::ensureLocal(moviePath(KEKKAI_GAME), [self, fail](const std::string& address) {
     auto m = self.lock();
     if (!m) return;

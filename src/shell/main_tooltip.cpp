@@ -68,11 +68,7 @@ void main::newToolTiponOver(platform::display::Event& event) {
     platform::display::Stage* on = over->stage();
     if (!on) on = stage().get();
     if (!on) return;
-    on->addChild(tip);
-    tip->setFollowMouse(true);
-    tip->fixedWidth(350);
-    tip->multiLine(true);
-    tip->show(text);
+    tip->showFollowing(on, 350, text);
   } catch (const std::exception&) {
     // A hover never breaks the screen: no tooltip then.
   }

@@ -14,6 +14,7 @@
 #include "com/amf/Reply.h"
 #include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
+#include "com/utils/ItemFolder.h"
 #include "components/ItemTooltip.h"
 #include "components/LinkMenu.h"
 #include "platform/display/Event.h"
@@ -257,11 +258,7 @@ double BaseShop::getPlayerCurrency(std::string_view shopKey) {
 
 std::string BaseShop::getAssetPath(std::string_view id) {
   const std::string kind = kindOf(id);
-  if (kind == "material") return "materials";
-  if (kind == "essential") return "essentials";
-  if (kind == "item") return "consumables";
-  if (kind == "skill") return "skills";
-  return "items";
+  return kind == "skill" ? "skills" : std::string(itemFolder(kind));
 }
 
 bool BaseShop::movieIdOk(std::string_view id) { return AssetsLoader::isMovieId(id); }
@@ -575,11 +572,7 @@ void BaseShop::toolTiponOver(int n) {
     ++m_tooltipBuilds;
   }
   if (!m_tooltip) return;
-  if (auto stage = shell().stage()) stage->addChild(m_tooltip);
-  m_tooltip->setFollowMouse(true);
-  m_tooltip->fixedWidth(TOOLTIP_WIDTH);
-  m_tooltip->multiLine(true);
-  m_tooltip->show(*state.tooltipCache);
+  m_tooltip->showFollowing(shell().stage().get(), TOOLTIP_WIDTH, *state.tooltipCache);
 }
 
 void BaseShop::toolTiponOut(int n) {

@@ -257,11 +257,7 @@ void MarketGrid::hoverSlot(int i, bool over) {
   const std::optional<size_t> index = m_pager.row(i);
   if (!index) return;
   if (!m_tooltip) m_tooltip = ToolTip::getInstance();
-  if (auto stage = shell().stage()) stage->addChild(m_tooltip);
-  m_tooltip->setFollowMouse(true);
-  m_tooltip->fixedWidth(TOOLTIP_WIDTH);
-  m_tooltip->multiLine(true);
-  m_tooltip->show(main::getTooltipTextForItem(m_currItems[*index]));
+  m_tooltip->showFollowing(shell().stage().get(), TOOLTIP_WIDTH, main::getTooltipTextForItem(m_currItems[*index]));
 }
 
 void MarketGrid::release() {

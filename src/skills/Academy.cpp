@@ -11,6 +11,7 @@
 #include "com/amf/Reply.h"
 #include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
+#include "components/HoverFrames.h"
 #include "components/SkillScreenKit.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
@@ -156,9 +157,7 @@ std::string Academy::slotSkill(int s) const { return s >= 0 && s < SLOTS ? m_slo
 int Academy::pages() const { return m_pager.pages(); }
 int Academy::hasSkill(std::string_view id) { return Character::hasSkill(id); }
 
-void Academy::hover(const DisplayObjectPtr& target, bool over) {
-  if (auto* clip = asClip(target); clip && clip->currentFrame() != 3) clip->gotoAndStop(over ? 2 : 1);
-}
+void Academy::hover(const DisplayObjectPtr& target, bool over) { showHoverFrame(target, over); }
 
 void Academy::writeBalances() {
   part<TextField>("txt_gold")->setText(Character::character_gold.get());

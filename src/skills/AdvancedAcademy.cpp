@@ -9,6 +9,7 @@
 #include "com/amf/Reply.h"
 #include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
+#include "components/HoverFrames.h"
 #include "components/SkillScreenKit.h"
 #include "platform/display/TextField.h"
 #include "shell/PartsTable.h"
@@ -127,9 +128,7 @@ void AdvancedAcademy::onChainsLoaded(const Value& raw) {
   showSkills(platform::parseInt(Character::character_element_1));
 }
 
-void AdvancedAcademy::hover(const DisplayObjectPtr& target, bool over) {
-  if (auto* clip = asClip(target); clip && clip->currentFrame() != 3) clip->gotoAndStop(over ? 2 : 1);
-}
+void AdvancedAcademy::hover(const DisplayObjectPtr& target, bool over) { showHoverFrame(target, over); }
 
 void AdvancedAcademy::handleElementButtons() {
   for (int k = 0; k < 3; ++k) part("element_mc" + std::to_string(k))->setVisible(false);
@@ -229,11 +228,7 @@ void AdvancedAcademy::showSkills(int e) {
         clip,
         [this, index, weak] {
           auto tip = ToolTip::getInstance();
-          shell().stage()->addChild(tip);
-          tip->setFollowMouse(true);
-          tip->fixedWidth(350);
-          tip->multiLine(true);
-          tip->show(cardTooltip(index));
+          tip->showFollowing(shell().stage().get(), 350, cardTooltip(index));
         },
         MouseEvent::MOUSE_OVER);
     wire(

@@ -303,28 +303,17 @@ void SenjutsuProfile::loadSkillTree() {
     auto loadIcon = [&] {
       if (holder) Tolvenhart::loadIconSWF("skills", id, holder, "with_holder");
     };
-    if (learned && learned->level < MAX_LEVEL) {
-      text(slot + ".McSenjutsu_lv.txtSkillLevel", "Lv. " + std::to_string(learned->level) + "/10");
-      if (open) {
-        loadIcon();
-        show(slot + ".btnUpgrade", true);
-        state.upgradable = true;
-      } else if (skill) {
-        skill->gotoAndStop("question_mark");
-      }
-    } else if (learned) {
-      text(slot + ".McSenjutsu_lv.txtSkillLevel", "Lv. " + std::to_string(learned->level) + "/10");
+    text(slot + ".McSenjutsu_lv.txtSkillLevel", "Lv. " + std::to_string(state.level) + "/10");
+    // A skill at the top level only shows; one below it (or not learned) offers its upgrade once its links allow.
+    if (learned && learned->level >= MAX_LEVEL) {
       loadIcon();
       state.full = true;
-    } else {
-      text(slot + ".McSenjutsu_lv.txtSkillLevel", "Lv. 0/10");
-      if (open) {
-        loadIcon();
-        show(slot + ".btnUpgrade", true);
-        state.upgradable = true;
-      } else if (skill) {
-        skill->gotoAndStop("question_mark");
-      }
+    } else if (open) {
+      loadIcon();
+      show(slot + ".btnUpgrade", true);
+      state.upgradable = true;
+    } else if (skill) {
+      skill->gotoAndStop("question_mark");
     }
     Tip& tip = m_treeTips[i];
     if (learned) {
@@ -823,10 +812,6 @@ void SenjutsuProfile::leaveFor(std::function<void(main&)> open) {
 
 void SenjutsuProfile::showTip(const Tip& tip) {
   if (!m_tooltip) return;
-  if (auto stage = shell().stage()) stage->addChild(m_tooltip);
-  m_tooltip->setFollowMouse(true);
-  m_tooltip->fixedWidth(TOOLTIP_WIDTH);
-  m_tooltip->multiLine(true);
   std::string text;
   if (tip.learned) {
     text = "<b>" + tip.name + "</b>\n(Senjutsu Skill)\n\nLevel: " + tip.level +
@@ -835,7 +820,7 @@ void SenjutsuProfile::showTip(const Tip& tip) {
   } else {
     text = "<b>" + tip.name + "</b>\n\n" + tip.description;
   }
-  m_tooltip->show(text);
+  m_tooltip->showFollowing(shell().stage().get(), TOOLTIP_WIDTH, text);
 }
 
 void SenjutsuProfile::hideTip() {

@@ -547,11 +547,7 @@ void SenjutsuShop::loadSenjutsuSkillTree() {
         [this, i] {
           const auto& tip = m_toolTipInfoHolder[i];
           if (!tip || !m_tooltip) return;
-          if (auto stage = shell().stage()) stage->addChild(m_tooltip);
-          m_tooltip->setFollowMouse(true);
-          m_tooltip->fixedWidth(TOOLTIP_WIDTH);
-          m_tooltip->multiLine(true);
-          m_tooltip->show("<b>" + tip->first + "</b>\n\n" + tip->second);
+          m_tooltip->showFollowing(shell().stage().get(), TOOLTIP_WIDTH, "<b>" + tip->first + "</b>\n\n" + tip->second);
         },
         MouseEvent::ROLL_OVER);
     wire(

@@ -298,10 +298,9 @@ void TalentPanel::fillSlot(size_t index, int n, const std::string& talent) {
 
 void TalentPanel::showTooltip(size_t index, int n) {
   const Tooltip& tip = m_tooltips[index][n - 1];
-  m_tooltip->setFollowMouse(true);
-  m_tooltip->fixedWidth(TOOLTIP_WIDTH);
-  m_tooltip->multiLine(true);
-  m_tooltip->show(tip.name + "\n(Level " + std::to_string(tip.level) + ")\n\n" + tip.description);
+  // The tooltip stays where the panel put it when it opened (its own top).
+  m_tooltip->showFollowing(nullptr, TOOLTIP_WIDTH,
+                           tip.name + "\n(Level " + std::to_string(tip.level) + ")\n\n" + tip.description);
 }
 
 // --- the confirmation box ----------------------------------------------------------------------------------------

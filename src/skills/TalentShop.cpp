@@ -311,11 +311,7 @@ void TalentsShow::loadNewTalent(int card) {
 void TalentsShow::showTreeTooltip(int slot) {
   if (slot < 0 || slot >= static_cast<int>(m_infoHolder.size())) return;
   const auto& [name, description] = m_infoHolder[static_cast<size_t>(slot)];
-  if (auto* s = stage()) s->addChild(m_tooltip);
-  m_tooltip->setFollowMouse(true);
-  m_tooltip->fixedWidth(TOOLTIP_WIDTH);
-  m_tooltip->multiLine(true);
-  m_tooltip->show(name + "\n(Skill)\n" + description);
+  m_tooltip->showFollowing(stage(), TOOLTIP_WIDTH, name + "\n(Skill)\n" + description);
 }
 
 // --- discovery ---------------------------------------------------------------------------------------------------

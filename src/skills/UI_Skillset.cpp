@@ -228,11 +228,8 @@ void UI_Skillset::addAutoButton() {
       [this, glow] {
         glow(true);
         auto tip = ToolTip::getInstance();
-        shell().stage()->addChild(tip);
-        tip->setFollowMouse(true);
-        tip->fixedWidth(350);
-        tip->multiLine(true);
-        tip->show(
+        tip->showFollowing(
+            shell().stage().get(), 350,
             "Auto Battle Settings\n\nManage your Auto Battle skill sequence, and set which preset is used "
             "automatically in each content (PvE, Events, Clan War, Crew).");
       },

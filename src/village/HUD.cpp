@@ -11,6 +11,7 @@
 #include "com/amf/Reply.h"
 #include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
+#include "com/utils/IgnorePointer.h"
 #include "components/IconCarousel.h"
 #include "components/LinkMenu.h"
 #include "platform/display/NineSlice.h"
@@ -237,14 +238,6 @@ bool showText(const DisplayObjectPtr& object, std::string_view text) {
   if (!field) return false;
   field->setText(text);
   return true;
-}
-
-void ignorePointer(DisplayObject& object) {
-  object.setMouseEnabled(false);
-  if (auto* container = dynamic_cast<DisplayObjectContainer*>(&object)) {
-    container->setMouseChildren(false);
-    for (const DisplayObjectPtr& c : container->children()) ignorePointer(*c);
-  }
 }
 
 bool isButtonName(std::string_view name) {

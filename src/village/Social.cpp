@@ -14,6 +14,7 @@
 #include "com/utils/DisplayNames.h"
 #include "com/utils/HtmlText.h"
 #include "com/utils/TalentLogoFix.h"
+#include "components/HoverFrames.h"
 #include "components/SkillScreenKit.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Graphics.h"
@@ -191,18 +192,9 @@ Social::Social(main& host, const std::shared_ptr<DisplayObject>& movie)
   for (std::string_view tab : TABS) {
     const std::string button = "btn_" + std::string(tab);
     wire(button, [this, tab] { selectTab(tab); });
-    wire(
-        button,
-        [this, button] {
-          if (clip(part(button))->currentFrame() != 3) showFrame(part(button), 2);
-        },
-        MouseEvent::ROLL_OVER);
-    wire(
-        button,
-        [this, button] {
-          if (clip(part(button))->currentFrame() != 3) showFrame(part(button), 1);
-        },
-        MouseEvent::ROLL_OUT);
+    const HoverFrames look = hoverFrames(part(button));
+    wire(button, look.over, MouseEvent::ROLL_OVER);
+    wire(button, look.out, MouseEvent::ROLL_OUT);
   }
   for (const char* list : { LIST, REQUESTS, RECOMMENDS }) {
     wire(at(list, "btn_prev"), [this] { prevPage(); });
@@ -365,22 +357,40 @@ void Social::tintFrame(const DisplayObjectPtr& slot, const Value& id) {
   gradient->setMask(bg);
 }
 
+void Social::showPage(const char* list, int current, int total) {
+  m_page = current;
+  m_totalPage = total;
+  part(list)->setVisible(true);
+  part<TextField>(at(list, "txt_page"))->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPage));
+}
+
+void Social::drawSlots(const std::string& slotName, int slots, const Value& entries, const char* wiringName,
+                       const SlotDrawer& drawSlot) {
+  Wiring& wiring = m_wirings.fresh(wiringName);
+  for (int n = 0; n < slots; ++n) {
+    auto slot = part(slotName + std::to_string(n));
+    slot->setVisible(false);
+    if (static_cast<size_t>(n) >= entries.size()) continue;
+    const Value& entry = entries[static_cast<size_t>(n)];
+    slot->setVisible(true);
+    drawEntry(slot, entry);
+    drawSlot(wiring, slot, n, entry, idOf(platform::at(entry, "id")));
+  }
+}
+
 void Social::drawFriends(const Value& raw) {
   const Typed<ListPage> page = readPage(raw, "friends", true, true);
   if (!page) return refuse(page.refusal());
   Reply reply(raw);
   if (reply.has("recruitable")) m_recruitable = reply.flag("recruitable");
-  m_page = page->current;
-  m_totalPage = page->total;
   m_limitFriends = page->limit;
   m_totalFriends = page->count;
   m_friends = page->entries;
-  part(LIST)->setVisible(true);
+  showPage(LIST, page->current, page->total);
   closeOptions();
   part<TextField>(at(LIST, "txt_total_friend"))
       ->setText("Friend(s) : " + std::to_string(m_totalFriends) + "/" + std::to_string(m_limitFriends));
   setTick(part(at(LIST, "allowMC")), m_recruitable);
-  part<TextField>(at(LIST, "txt_page"))->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPage));
   for (const char* name : { "btn_cancel", "btn_unfriendAll", "btn_unfriendSelected", "tick" })
     part(at(LIST, name))->setVisible(m_selectMode);
   part(at(LIST, "btn_unfriend"))->setVisible(!m_selectMode);
@@ -391,84 +401,60 @@ void Social::drawFriends(const Value& raw) {
   } else {
     setRemoveRecruitButton();
   }
-  Wiring& wiring = m_wirings.fresh("friends");
-  for (int n = 0; n < FRIEND_SLOTS; ++n) {
-    auto slot = part(at(LIST, "friend_" + std::to_string(n)));
-    slot->setVisible(false);
-    if (static_cast<size_t>(n) >= m_friends.size()) continue;
-    const Value& entry = m_friends[static_cast<size_t>(n)];
-    const int64_t id = idOf(platform::at(entry, "id"));
-    slot->setVisible(true);
-    drawEntry(slot, entry);
-    auto tick = child(slot, "tick");
-    show(tick, m_selectMode);
-    show(child(slot, "btn_recruit"), !m_selectMode);
-    show(child(slot, "btn_option"), !m_selectMode);
-    if (m_selectMode) {
-      setTick(tick, std::find(m_selection.begin(), m_selection.end(), id) != m_selection.end());
-      wiring.wire(tick, [this, n, id] { toggleEntry(n, id); });
-    }
-    show(child(slot, "optionMC"), false);
-    tintFrame(slot, platform::at(entry, "id"));
-    wiring.wire(child(slot, "btn_recruit"), [this, id] { recruit(id); });
-    wiring.wire(child(slot, "btn_option"), [this, n, id] { openOptions(n, id); });
-  }
+  drawSlots(at(LIST, "friend_"), FRIEND_SLOTS, m_friends, "friends",
+            [this](Wiring& wiring, const DisplayObjectPtr& slot, int n, const Value& entry, int64_t id) {
+              auto tick = child(slot, "tick");
+              show(tick, m_selectMode);
+              show(child(slot, "btn_recruit"), !m_selectMode);
+              show(child(slot, "btn_option"), !m_selectMode);
+              if (m_selectMode) {
+                setTick(tick, std::find(m_selection.begin(), m_selection.end(), id) != m_selection.end());
+                wiring.wire(tick, [this, n, id] { toggleEntry(n, id); });
+              }
+              show(child(slot, "optionMC"), false);
+              tintFrame(slot, platform::at(entry, "id"));
+              wiring.wire(child(slot, "btn_recruit"), [this, id] { recruit(id); });
+              wiring.wire(child(slot, "btn_option"), [this, n, id] { openOptions(n, id); });
+            });
 }
 
 void Social::drawRequests(const Value& raw) {
   const Typed<ListPage> page = readPage(raw, "invitations", true, false);
   if (!page) return refuse(page.refusal());
-  m_page = page->current;
-  m_totalPage = page->total;
   m_totalRequests = page->count;
   m_requests = page->entries;
-  part(REQUESTS)->setVisible(true);
+  showPage(REQUESTS, page->current, page->total);
   part<TextField>(at(REQUESTS, "txt_total_request"))->setText("Request(s) : " + std::to_string(m_totalRequests));
-  part<TextField>(at(REQUESTS, "txt_page"))->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPage));
   part(at(REQUESTS, "btn_select"))->setVisible(false);
   part(at(REQUESTS, "tick"))->setVisible(false);
   auto reload = [this](const Value& r) {
     shell().showMessage(Reply(r).message());
     sendList(m_page);
   };
-  Wiring& wiring = m_wirings.fresh("requests");
-  for (int n = 0; n < REQUEST_SLOTS; ++n) {
-    auto slot = part(at(REQUESTS, "request_" + std::to_string(n)));
-    slot->setVisible(false);
-    if (static_cast<size_t>(n) >= m_requests.size()) continue;
-    const Value& entry = m_requests[static_cast<size_t>(n)];
-    const int64_t id = idOf(platform::at(entry, "id"));
-    slot->setVisible(true);
-    drawEntry(slot, entry);
-    show(child(slot, "tick"), false);
-    wiring.wire(child(slot, "btn_accept"), [this, id, reload] { send("FriendService.acceptFriend", { id }, reload); });
-    wiring.wire(child(slot, "btn_reject"), [this, id, reload] { send("FriendService.removeFriend", { id }, reload); });
-    wiring.wire(child(slot, "btn_profile"), [this, id] { openProfile(id, true); });
-  }
+  drawSlots(at(REQUESTS, "request_"), REQUEST_SLOTS, m_requests, "requests",
+            [this, reload](Wiring& wiring, const DisplayObjectPtr& slot, int, const Value&, int64_t id) {
+              show(child(slot, "tick"), false);
+              wiring.wire(child(slot, "btn_accept"),
+                          [this, id, reload] { send("FriendService.acceptFriend", { id }, reload); });
+              wiring.wire(child(slot, "btn_reject"),
+                          [this, id, reload] { send("FriendService.removeFriend", { id }, reload); });
+              wiring.wire(child(slot, "btn_profile"), [this, id] { openProfile(id, true); });
+            });
 }
 
 void Social::drawRecommendations(const Value& raw) {
   const Typed<ListPage> page = readPage(raw, "recommendations", false, false);
   if (!page) return refuse(page.refusal());
-  m_page = page->current;
-  m_totalPage = page->total;
   m_recommendations = page->entries;
-  part(RECOMMENDS)->setVisible(true);
-  part<TextField>(at(RECOMMENDS, "txt_page"))->setText(std::to_string(m_page) + "/" + std::to_string(m_totalPage));
-  Wiring& wiring = m_wirings.fresh("recommendations");
-  for (int n = 0; n < RECOMMEND_SLOTS; ++n) {
-    auto slot = part(at(RECOMMENDS, "recommend_" + std::to_string(n)));
-    slot->setVisible(false);
-    if (static_cast<size_t>(n) >= m_recommendations.size()) continue;
-    const Value& entry = m_recommendations[static_cast<size_t>(n)];
-    const int64_t id = idOf(platform::at(entry, "id"));
-    slot->setVisible(true);
-    drawEntry(slot, entry);
-    wiring.wire(child(slot, "btn_addFriend"), [this, id] {
-      send("FriendService.addFriend", { id }, [this](const Value& r) { shell().showMessage(Reply(r).message()); });
-    });
-    wiring.wire(child(slot, "btn_profile"), [this, id] { openProfile(id, true); });
-  }
+  showPage(RECOMMENDS, page->current, page->total);
+  drawSlots(at(RECOMMENDS, "recommend_"), RECOMMEND_SLOTS, m_recommendations, "recommendations",
+            [this](Wiring& wiring, const DisplayObjectPtr& slot, int, const Value&, int64_t id) {
+              wiring.wire(child(slot, "btn_addFriend"), [this, id] {
+                send("FriendService.addFriend", { id },
+                     [this](const Value& r) { shell().showMessage(Reply(r).message()); });
+              });
+              wiring.wire(child(slot, "btn_profile"), [this, id] { openProfile(id, true); });
+            });
 }
 
 // --- option menu and profiles -------------------------------------------------------------------------------------

@@ -63,6 +63,14 @@ class Social : public Screen {
   void reloadFriends();
   void sendList(int page);
 
+  // The page figures the server sent, the list shown and its page text written.
+  void showPage(const char* list, int current, int total);
+  // The slots of a list: each hidden, then those the page's entries fill shown with their entry, and handed with
+  // its id to the list's own drawer (wired through a wiring made fresh for the list).
+  using SlotDrawer = std::function<void(Wiring& wiring, const DisplayObjectPtr& slot, int n,
+                                        const platform::Value& entry, int64_t id)>;
+  void drawSlots(const std::string& slotName, int slots, const platform::Value& entries, const char* wiringName,
+                 const SlotDrawer& drawSlot);
   void drawFriends(const platform::Value& reply);
   void drawRequests(const platform::Value& reply);
   void drawRecommendations(const platform::Value& reply);

@@ -7,6 +7,7 @@
 #include "com/net/Deployment.h"
 #include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
+#include "components/HoverFrames.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
@@ -145,18 +146,9 @@ UI_Option::UI_Option(main& shell, const Value& argument) : Screen(shell, NAME, P
   for (std::string_view tab : TAB_LIST) {
     const std::string button = "btn_" + std::string(tab);
     wire(button, [this, tab] { selectTab(tab); });
-    wire(
-        button,
-        [this, button] {
-          if (clip(button)->currentFrame() != 3) clip(button)->gotoAndStop(2);
-        },
-        MouseEvent::ROLL_OVER);
-    wire(
-        button,
-        [this, button] {
-          if (clip(button)->currentFrame() != 3) clip(button)->gotoAndStop(1);
-        },
-        MouseEvent::ROLL_OUT);
+    const HoverFrames look = hoverFrames(part(button));
+    wire(button, look.over, MouseEvent::ROLL_OVER);
+    wire(button, look.out, MouseEvent::ROLL_OUT);
   }
   wireToggles();
   wireVolume();
@@ -407,7 +399,14 @@ void UI_Option::askDownloadAll() {
       });
 }
 
-void UI_Option::changeCharacter() {
+void UI_Option::changeCharacter() { leaveFor("Panels.CharacterSelect"); }
+
+void UI_Option::logout() {
+  m_onBattle = false;  // so that the close also releases the battle
+  leaveFor("Managers.LoginManager");
+}
+
+void UI_Option::leaveFor(std::string_view panel) {
   auto keep = shared_from_this();  // the host lets go of the screen before its close steps
   // The settings are written first: the shell may release the screen while it changes the host.
   writeSettings();
@@ -415,19 +414,7 @@ void UI_Option::changeCharacter() {
   Character::resetBattleInfo(&m);
   m.removeAllChildsFromLoader();
   m.removeAllLoadedPanels();
-  m.loadPanel("Panels.CharacterSelect");
-  closeSteps();
-}
-
-void UI_Option::logout() {
-  auto keep = shared_from_this();
-  m_onBattle = false;  // so that the close also releases the battle
-  writeSettings();
-  main& m = shell();
-  Character::resetBattleInfo(&m);
-  m.removeAllChildsFromLoader();
-  m.removeAllLoadedPanels();
-  m.loadPanel("Managers.LoginManager");
+  m.loadPanel(std::string(panel));
   closeSteps();
 }
 

@@ -92,6 +92,8 @@ class UI_Option : public Screen {
   void askDownloadAll();
   void changeCharacter();
   void logout();
+  // Leaves the game for the panel: the settings written, the battle and the loaded screens let go, then closed.
+  void leaveFor(std::string_view panel);
   void writeSettings();
   // A listener of the screen's own on the stage (others listen there too), removed at the release.
   void listenOnStage(std::string_view type, std::function<void()> handler);

@@ -8,6 +8,7 @@
 #include "com/net/Deployment.h"
 #include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
+#include "com/utils/IgnorePointer.h"
 #include "components/LinkMenu.h"
 #include "platform/browser/Browser.h"
 #include "platform/display/TextField.h"
@@ -63,14 +64,6 @@ bool hasEvent(std::string_view word) {
   for (const std::string& e : Character::hide_event)
     if (e == word) return true;
   return false;
-}
-
-void ignorePointer(DisplayObject& object) {
-  object.setMouseEnabled(false);
-  if (auto* container = dynamic_cast<DisplayObjectContainer*>(&object)) {
-    container->setMouseChildren(false);
-    for (const DisplayObjectPtr& child : container->children()) ignorePointer(*child);
-  }
 }
 
 }  // namespace

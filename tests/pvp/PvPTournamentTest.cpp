@@ -360,7 +360,7 @@ TEST_F(PvPTournamentTest, ACreatorMakesATournamentAPlayerJoinsByCodeAnotherIsInv
   ASSERT_TRUE(click("tn_kick_1"));
   ASSERT_TRUE(waitFor([&] {
     const Value* last = invited->last("Tournament.state");
-    return last && (*last)["removed"] == "Lantern Cup";
+    return last && platform::at(*last, "removed") == "Lantern Cup";
   }));
   ASSERT_TRUE(waitFor([&] { return panel().state()->players.size() == 1; }));
 
@@ -381,7 +381,7 @@ TEST_F(PvPTournamentTest, ACreatorMakesATournamentAPlayerJoinsByCodeAnotherIsInv
   EXPECT_EQ(panel().toastText(), "\"Lantern Cup\" was cancelled - cancelled by its creator");
   ASSERT_TRUE(waitFor([&] {
     const Value* last = joiner->last("Tournament.state");
-    return last && (*last)["cancelled"] == "Lantern Cup";
+    return last && platform::at(*last, "cancelled") == "Lantern Cup";
   }));
 }
 

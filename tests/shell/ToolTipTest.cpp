@@ -11,6 +11,7 @@
 #include "Storage/Library.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
+#include "platform/display/TextMeasurer.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/tween/Tweener.h"
@@ -28,6 +29,9 @@ class ToolTipTest : public ::testing::Test {
  protected:
   void SetUp() override {
     runtime.makeCurrent();
+    // The places below are figured with the built-in measurer; a renderer made by a test before this one in the same
+    // program leaves its own fonts' measurer in place, whose lines stop short of their field's right edge.
+    platform::display::TextMeasurer::setDefault(nullptr);
     tip = ToolTip::getInstance();
     stage->addChild(tip);
     tip->showDelay = tip->hideDelay = 0;

@@ -117,8 +117,11 @@ TEST_F(KojimaTowerTest, TwoQuickNextPressesEndOnTheFloorShown) {
   press(tower, "btn_prev");
   press(tower, "btn_prev");
   ASSERT_TRUE(until([&] { return shown(tower, "txt_gold") == "1200"; }));
-  // Floor 2's answer is held back until floor 3's has been shown.
-  hostile(Value::array({ rule("KojimaTower.getFloor", "hold") }));
+  // Floor 2's answer is held back until floor 3's has been shown. The rule names floor 2: the two calls go out on
+  // two connections, and on a busy machine floor 3's may reach the server first.
+  Value floorTwo = rule("KojimaTower.getFloor", "hold");
+  floorTwo["args"] = Value::array({ nullptr, nullptr, 2 });
+  hostile(Value::array({ floorTwo }));
   press(tower, "btn_next");
   press(tower, "btn_next");
   EXPECT_EQ(tower->currFloor(), 3);
