@@ -14,7 +14,6 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
-#include "platform/log/Log.h"
 #include "shell/PartsTable.h"
 #include "shell/main.h"
 
@@ -262,17 +261,17 @@ void ClanBattle::onSearch() {
   }
   m_table.firstPage();
   displayClans();
-  shell().showMessage(SEARCHING);
+  shell().showMessage(ClanTable::SEARCHING);
   serve(
       Clan::request(&Clan::searchClansForBattle, std::to_string(id)),
-      [this](const service::Result& r) { m_table.takeFound(shell(), r, NOT_FOUND, [this] { displayClans(); }); },
+      [this](const service::Result& r) { m_table.takeFound(shell(), r, [this] { displayClans(); }); },
       ClanTable::request(false));
 }
 
 // --- an attack ------------------------------------------------------------------------------------------------------
 
 void ClanBattle::onFightPopup() {
-  if (m_selectedIndex < 0) return shell().getNotice(SELECT_FIRST);
+  if (m_selectedIndex < 0) return shell().getNotice(ClanTable::SELECT_FIRST);
   if (clan::number(Character::clan_char_data, "stamina") < ATTACK_COST) return shell().getNotice(OUT_OF_STAMINA);
   m_attackingIndex = m_selectedIndex;
   Character::clan_attack_id =
@@ -330,7 +329,6 @@ void ClanBattle::onBleedRes(const service::Result& result) {
 // --- closing --------------------------------------------------------------------------------------------------------
 
 void ClanBattle::teardown() {
-  platform::Log::debug("DESTROY");
   m_table.clear();
   if (auto popup = std::move(m_secondPopup)) popup->close(false);
   for (const auto& child : std::vector<platform::display::DisplayObjectPtr>(children()))

@@ -35,9 +35,6 @@ class ClanBattle : public ClanPopup {
   static constexpr uint32_t BLEED_COLOR = 0xA30110;
   static constexpr std::string_view OWN_CLAN = "You can not attack own clan!";
   static constexpr std::string_view OUT_OF_STAMINA = "Out of stamina!";
-  static constexpr std::string_view SELECT_FIRST = "Please select a clan first!";
-  static constexpr std::string_view SEARCHING = "Searching in unlisted clan...";
-  static constexpr std::string_view NOT_FOUND = "No clan are found with this ID";
 
   ClanBattle(main& shell, ClanVillage& village);
 

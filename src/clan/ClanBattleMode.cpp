@@ -216,7 +216,6 @@ void ClanBattleMode::startClanBattleRes(main& shell, const service::Result& resu
 // --- closing --------------------------------------------------------------------------------------------------------
 
 void ClanBattleMode::teardown() {
-  platform::Log::debug("DESTROY");
   if (auto popup = std::move(m_secondPopup)) popup->close(false);
   auto l = m_list.lock();
   if (l) l->forgetSecondPopup(this);

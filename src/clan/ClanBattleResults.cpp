@@ -145,7 +145,6 @@ void ClanBattleResults::toVillage(const std::string& why) {
 // --- closing --------------------------------------------------------------------------------------------------------
 
 void ClanBattleResults::teardown() {
-  platform::Log::debug("DESTROY");
   main& m = shell();
   if (m.combat) {
     if (auto* battle = dynamic_cast<Destroyable*>(m.combat.get())) battle->destroy();

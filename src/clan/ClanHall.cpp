@@ -17,7 +17,6 @@
 #include "net/Clan.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
-#include "platform/log/Log.h"
 #include "profile/UI_Friend_Profile.h"
 #include "shell/Confirmation.h"
 #include "shell/Tolvenhart.h"
@@ -784,7 +783,6 @@ void ClanHall::onQuit() {
 // --- teardown ------------------------------------------------------------------------------------------------------
 
 void ClanHall::teardown() {
-  platform::Log::debug("DESTROY");
   if (m_profile)
     if (auto* d = dynamic_cast<Destroyable*>(m_profile.get())) d->destroy();
   m_profile = nullptr;

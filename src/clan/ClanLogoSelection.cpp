@@ -7,6 +7,7 @@
 #include "Managers/OutfitManager.h"
 #include "Storage/Character.h"
 #include "clan/ClanHall.h"
+#include "com/utils/Caption.h"
 #include "com/utils/DisplayNames.h"
 #include "net/Clan.h"
 #include "platform/display/Filters.h"
@@ -45,22 +46,8 @@ constexpr uint32_t ON_FILL = 0x26A02C, ON_LINE = 0x143C14, OFF_FILL = 0x786E64, 
 constexpr uint32_t KNOB = 0xDDDDDD, LABEL_GLOW = 0x3C230F;
 
 std::shared_ptr<TextField> label(std::string_view text, double size) {
-  auto field = std::make_shared<TextField>();
-  platform::display::TextFormat format;
-  format.size = size;
-  format.bold = true;
-  format.color = 0xFFFFFF;
-  field->setDefaultTextFormat(format);
-  field->setAutoSize(TextField::AutoSize::Left);
-  field->setSelectable(false);
-  field->setMouseEnabled(false);
-  platform::display::GlowFilter glow;
-  glow.color = LABEL_GLOW;
-  glow.blurX = glow.blurY = 3;
-  glow.strength = 3;
-  field->setFilters({ glow });
-  field->setText(text);
-  return field;
+  return makeCaption(text, { .size = size, .color = 0xFFFFFF, .bold = true },
+                     platform::display::GlowFilter { .color = LABEL_GLOW, .blurX = 3, .blurY = 3, .strength = 3 });
 }
 
 // The reply's own refusal text, or the fixed one.

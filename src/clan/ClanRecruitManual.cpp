@@ -133,7 +133,7 @@ void ClanRecruitManual::record() {
 }
 
 void ClanRecruitManual::gotoBattleMode() {
-  if (Character::character_skill_set.empty()) return shell().showMessage(NO_SKILL);
+  if (Character::character_skill_set.empty()) return shell().showMessage(main::NO_SKILL_EQUIPPED);
   auto mode = m_mode.lock();
   if (!mode || mode->destroyed()) return;
   auto keep = shared_from_this();
@@ -147,7 +147,6 @@ void ClanRecruitManual::close(bool withMode) {
 }
 
 void ClanRecruitManual::teardown() {
-  platform::Log::debug("DESTROY");
   // The names go blank; the battle ids stay for the battle.
   for (std::string& name : Character::clan_recruit_names) name.clear();
   auto mode = m_mode.lock();

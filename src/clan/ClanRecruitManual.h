@@ -24,7 +24,6 @@ class ClanRecruitManual : public ClanPopup {
   static constexpr int ROWS = 11;
   static constexpr size_t MOST_RECRUITS = 2;
   static constexpr size_t MOST_MEMBERS = 1000;
-  static constexpr std::string_view NO_SKILL = "Please equip at least 1 skill";
 
   // The chosen entries after a click on entry k (own: the player's own entry, which is ignored).
   static std::vector<int> choose(std::vector<int> chosen, int k, bool own);

@@ -108,15 +108,15 @@ void ClanRequest::onSearch() {
   }
   m_table.firstPage();
   displayClans();
-  shell().showMessage(SEARCHING);
+  shell().showMessage(ClanTable::SEARCHING);
   serve(
       Clan::request(&Clan::searchClansForRequest, std::to_string(id)),
-      [this](const service::Result& r) { m_table.takeFound(shell(), r, NOT_FOUND, [this] { displayClans(); }); },
+      [this](const service::Result& r) { m_table.takeFound(shell(), r, [this] { displayClans(); }); },
       ClanTable::request(false));
 }
 
 void ClanRequest::onRequestReq() {
-  if (m_selectedIndex < 0 || m_selectedClanId < 0) return shell().getNotice(SELECT_FIRST);
+  if (m_selectedIndex < 0 || m_selectedClanId < 0) return shell().getNotice(ClanTable::SELECT_FIRST);
   serve(Clan::request(&Clan::sendRequestToClan, m_selectedClanId),
         [this](const service::Result& r) { onRequestToClanRes(r); },
         { .prefix = "Error: ", .needs = "result", .single = true });

@@ -18,9 +18,6 @@ class ClanRequest : public Screen {
  public:
   static constexpr std::string_view NAME = "Panels.ClanRequest";
   static constexpr int ROWS = 6;
-  static constexpr std::string_view SEARCHING = "Searching in unlisted clan...";
-  static constexpr std::string_view NOT_FOUND = "No clan are found with this ID";
-  static constexpr std::string_view SELECT_FIRST = "Please select a clan first!";
 
   ClanRequest(main& shell, const platform::Value& argument = nullptr);
 

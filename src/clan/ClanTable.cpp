@@ -59,12 +59,11 @@ bool ClanTable::take(main& shell, const service::Result& result) {
   return true;
 }
 
-void ClanTable::takeFound(main& shell, const service::Result& result, std::string_view notFound,
-                          const std::function<void()>& draw) {
+void ClanTable::takeFound(main& shell, const service::Result& result, const std::function<void()>& draw) {
   setAsideOnce();
   if (!take(shell, result)) return;
   draw();
-  if (empty()) shell.getNotice(notFound);
+  if (empty()) shell.getNotice(NOT_FOUND);
 }
 
 Screen::Serve ClanTable::request(bool cover) {

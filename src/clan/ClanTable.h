@@ -23,6 +23,11 @@ class ClanTable {
   using Value = platform::Value;
   // The most entries a list reply may bring.
   static constexpr size_t MOST = 10000;
+  // What the lists' screens tell: a search sent on to the server, one that found nothing, an action without a
+  // chosen clan.
+  static constexpr std::string_view SEARCHING = "Searching in unlisted clan...";
+  static constexpr std::string_view NOT_FOUND = "No clan are found with this ID";
+  static constexpr std::string_view SELECT_FIRST = "Please select a clan first!";
 
   explicit ClanTable(int rows) : m_rows(rows) {}
 
@@ -42,9 +47,8 @@ class ClanTable {
   // figure does not stand, and the list stays.
   bool take(main& shell, const service::Result& result);
   // A search's reply: the list on show before the first search set aside, the clans found on show and drawn, and
-  // the player told notFound when there are none.
-  void takeFound(main& shell, const service::Result& result, std::string_view notFound,
-                 const std::function<void()>& draw);
+  // the player told NOT_FOUND when there are none.
+  void takeFound(main& shell, const service::Result& result, const std::function<void()>& draw);
   // How the list's requests go (a search's uncovered): a refusal is told as a server error, a reply without clans as
   // a failure.
   static Screen::Serve request(bool cover = true);

@@ -10,6 +10,7 @@
 #include "clan/ClanStamina.h"
 #include "clan/ClanUpgrade.h"
 #include "com/utils/DisplayNames.h"
+#include "com/utils/GF.h"
 #include "components/WorldChat.h"
 #include "net/Clan.h"
 #include "platform/display/MovieClip.h"
@@ -87,6 +88,12 @@ ClanVillage::Countdown ClanVillage::split(double seconds) {
   c.hours = (t - c.days * 86400) / 3600;
   c.minutes = (t - c.days * 86400 - c.hours * 3600) / 60;
   return c;
+}
+
+double ClanVillage::secondsLeft(const Value& left, int64_t& at, int64_t now) {
+  const double passed = at < 0 ? 0 : double(now - at) / 1000.0;
+  at = now;
+  return platform::toNumber(left) - passed;
 }
 
 int ClanVillage::halfHourFrame(int64_t minutes) { return 30 - static_cast<int>(((minutes % 30) + 30) % 30); }
@@ -216,11 +223,7 @@ void ClanVillage::checkTimeleft() {
 void ClanVillage::updateTimeleft() {
   stopTimer(m_timeout);
   if (destroyed() || m_clanTimestamp.is_null()) return;
-  // The season runs on while the stamina reply is on its way: count off the time that passed since the last step.
-  const int64_t now = shell().runtime().now();
-  const double passed = m_clanTimestampAt < 0 ? 0 : double(now - m_clanTimestampAt) / 1000.0;
-  const double t = platform::toNumber(m_clanTimestamp) - passed;
-  m_clanTimestampAt = now;
+  const double t = secondsLeft(m_clanTimestamp, m_clanTimestampAt, shell().runtime().now());
   const bool openEnded = Character::clan_season_open_ended;
   if (!(t > 0)) {
     m_clanTimestamp = 0;
@@ -302,14 +305,12 @@ void ClanVillage::teardown() {
   m_timeout = m_timeoutBooster = 0;  // ended with the screen
   part<DisplayObjectContainer>("headMc.face_mc")->removeChildren();
   if (auto* client = Clan::current()) client->destroy();
-  if (m_chat) m_chat->destroy();
-  m_chat.reset();
+  GF::destroyAndRelease(m_chat);
   if (auto assets = shell().getLoader("assets")) assets->removeAll();
   OutfitManager::clearStaticMc();
   if (m_upgradePanel) m_upgradePanel->onClose();
   m_upgradePanel.reset();
-  if (m_hall) m_hall->destroy();
-  m_hall.reset();
+  GF::destroyAndRelease(m_hall);
   if (auto panel = std::move(battle_panel))
     if (auto* open = dynamic_cast<Destroyable*>(panel.get())) open->destroy();
   shell().removeLoadedPanel(NAME);

@@ -55,6 +55,9 @@ class ClanVillage : public Screen {
   };
   // Whole days, hours and minutes of a number of seconds (0, 0, 0 at 0 or less).
   static Countdown split(double seconds);
+  // The seconds a countdown that held `left` at `at` (runtime ms; -1: just taken from a record, nothing passed) has
+  // left at `now`: the season runs on while a reply is on its way. `at` becomes now.
+  static double secondsLeft(const platform::Value& left, int64_t& at, int64_t now);
   // The half-hour indicator's frame at these minutes: 30 at 0 and 30, 1 at 29 and 59.
   static int halfHourFrame(int64_t minutes);
   // The ramen shop's stamina gain: "+" 30 + 10 x level "/30 min".

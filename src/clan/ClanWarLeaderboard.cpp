@@ -142,17 +142,22 @@ std::shared_ptr<Sprite> ClanWarLeaderboard::arrowCopy(const std::shared_ptr<Disp
   return holder;
 }
 
+void ClanWarLeaderboard::placePageArrows(DisplayObjectContainer& panel, const TextField& page,
+                                         const std::shared_ptr<Sprite>& prev, const std::shared_ptr<Sprite>& next,
+                                         double gap) {
+  const double middle = page.y() + page.height() / 2;
+  prev->setX(page.x() - gap - prev->width());
+  next->setX(page.x() + page.width() + gap);
+  prev->setY(middle);
+  next->setY(middle);
+  panel.addChild(prev);
+  panel.addChild(next);
+}
+
 void ClanWarLeaderboard::teardown() {
   if (auto* tweener = platform::Tweener::shared(); tweener && m_slide) tweener->kill(std::exchange(m_slide, 0));
-  if (auto socket = std::move(m_socket)) {
-    // The listeners go before the disconnect, so that no event reaches the closed board.
-    socket->offAll();
-    socket->onConnect = nullptr;
-    socket->onDisconnect = nullptr;
-    socket->onError = nullptr;
-    socket->onReconnectFailed = nullptr;
-    socket->disconnect();
-  }
+  // No event reaches the closed board, not even the disconnect.
+  if (auto socket = std::move(m_socket)) socket->disconnectQuietly();
   m_records.clear();
   if (auto p = panel()) p->removeChildren();
 }

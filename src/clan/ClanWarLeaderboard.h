@@ -105,6 +105,11 @@ class ClanWarLeaderboard : public Screen {
   // A clickable holder with a snapshot of the art as displayed, mirrored when asked, centred on its origin.
   std::shared_ptr<platform::display::Sprite> arrowCopy(const std::shared_ptr<platform::display::DisplayObject>& art,
                                                        bool mirrored);
+  // The page arrows put on the panel either side of the page text, gap from it and level with its middle.
+  static void placePageArrows(platform::display::DisplayObjectContainer& panel,
+                              const platform::display::TextField& page,
+                              const std::shared_ptr<platform::display::Sprite>& prev,
+                              const std::shared_ptr<platform::display::Sprite>& next, double gap);
 
   void closePanel() { destroy(); }
 

@@ -111,13 +111,7 @@ void ClanWarLeaderboard::buildPager(const std::shared_ptr<DisplayObject>& arrow)
   m_next = arrowCopy(arrow, false);
   m_prev->setName("btn_pagePrev");
   m_next->setName("btn_pageNext");
-  const double middle = m_pageText->y() + m_pageText->height() / 2;
-  m_prev->setX(m_pageText->x() - ARROW_GAP - m_prev->width());
-  m_next->setX(m_pageText->x() + m_pageText->width() + ARROW_GAP);
-  m_prev->setY(middle);
-  m_next->setY(middle);
-  p->addChild(m_prev);
-  p->addChild(m_next);
+  placePageArrows(*p, *m_pageText, m_prev, m_next, ARROW_GAP);
   wire(m_prev, [this] { changePage(-1); });
   wire(m_next, [this] { changePage(1); });
   events().addListener(p, platform::display::MouseEvent::MOUSE_WHEEL, [this](platform::display::Event& e) {

@@ -7,6 +7,7 @@
 #include "Storage/Character.h"
 #include "clan/ClanWarLeaderboard.h"
 #include "com/amf/Reply.h"
+#include "com/utils/Caption.h"
 #include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "platform/display/Bitmap.h"
@@ -108,23 +109,10 @@ void setIcon(Bitmap& icon, const std::vector<std::shared_ptr<BitmapData>>& icons
 }  // namespace
 
 std::shared_ptr<TextField> ShadowWarBoardView::label(std::string_view text, double size, uint32_t colour) const {
-  auto field = std::make_shared<TextField>();
-  platform::display::TextFormat format;
+  platform::display::TextFormat format { .size = size, .color = colour, .bold = true };
   if (!m_font.empty()) format.font = m_font;
-  format.size = size;
-  format.bold = true;
-  format.color = colour;
-  field->setDefaultTextFormat(format);
-  field->setAutoSize(TextField::AutoSize::Left);
-  field->setSelectable(false);
-  field->setMouseEnabled(false);
-  platform::display::GlowFilter glow;
-  glow.color = 0x000000;
-  glow.blurX = glow.blurY = 3;
-  glow.strength = 3;
-  field->setFilters({ glow });
-  field->setText(text);
-  return field;
+  return makeCaption(text, format,
+                     platform::display::GlowFilter { .color = 0x000000, .blurX = 3, .blurY = 3, .strength = 3 });
 }
 
 namespace {
@@ -190,13 +178,7 @@ ShadowWarBoardView::ShadowWarBoardView(ClanWarLeaderboard& board, const std::sha
   m_next = arrowButton(arrow, false);
   m_prev->setName("prevArrow");
   m_next->setName("nextArrow");
-  const double footer = m_pageText->y() + m_pageText->height() / 2;
-  m_prev->setX(m_pageText->x() - 30 - m_prev->width());
-  m_prev->setY(footer);
-  m_next->setX(m_pageText->x() + m_pageText->width() + 30);
-  m_next->setY(footer);
-  panel->addChild(m_prev);
-  panel->addChild(m_next);
+  ClanWarLeaderboard::placePageArrows(*panel, *m_pageText, m_prev, m_next, 30);
   wire(m_prev, [this] { changePage(-1); });
   wire(m_next, [this] { changePage(1); });
   events().addListener(panel, platform::display::MouseEvent::MOUSE_WHEEL, [this](platform::display::Event& e) {

@@ -127,14 +127,7 @@ void RealtimeChat::initSocket() {
 }
 
 void RealtimeChat::dropSocket() {
-  if (!m_socket) return;
-  auto socket = std::move(m_socket);
-  socket->offAll();
-  socket->onConnect = nullptr;
-  socket->onDisconnect = nullptr;
-  socket->onError = nullptr;
-  socket->onReconnectFailed = nullptr;
-  socket->disconnect();
+  if (auto socket = std::move(m_socket)) socket->disconnectQuietly();
 }
 
 void RealtimeChat::show() {

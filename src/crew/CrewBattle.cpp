@@ -148,6 +148,18 @@ bool CrewBattle::popupShown(std::string_view name) const {
   return clip && clip->currentLabel() == SHOW;
 }
 
+void CrewBattle::wireActions(const std::shared_ptr<DisplayObjectContainer>& view,
+                             std::initializer_list<std::pair<const char*, Action>> actions) {
+  if (!view) return;
+  for (const auto& [name, action] : actions)
+    if (auto b = view->getChildByName(name)) wire(b, [this, action = action] { (this->*action)(); });
+}
+
+void CrewBattle::closeAttackSide() {
+  setPopup("popupattackside", false);
+  setPopup("popupattacksideph2", false);
+}
+
 void CrewBattle::wirePager(const std::shared_ptr<DisplayObjectContainer>& view, void (CrewBattle::*draw)()) {
   if (!view) return;
   if (auto b = view->getChildByName("prevPageBtn"))

@@ -125,6 +125,12 @@ class CrewBattle : public Screen {
   bool popupShown(std::string_view name) const;
   // The list's previous and next buttons page the board's paging within 1 to totalPage and redraw it.
   void wirePager(const std::shared_ptr<platform::display::DisplayObjectContainer>& view, void (CrewBattle::*draw)());
+  // Each button of the view wired to its action; a button the art lacks is passed over.
+  using Action = void (CrewBattle::*)();
+  void wireActions(const std::shared_ptr<platform::display::DisplayObjectContainer>& view,
+                   std::initializer_list<std::pair<const char*, Action>> actions);
+  // Both attack-side popups (phase one's and phase two's) hidden.
+  void closeAttackSide();
 
   // board
   void wireButtons();

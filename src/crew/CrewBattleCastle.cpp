@@ -97,14 +97,10 @@ void CrewBattle::openPhaseTwoBattle() {
       crew.setSkipAnimation(!crew.getSkipAnimation());
       show(panel("popupattacksideph2"), "skipMC.tick", crew.getSkipAnimation());
     });
-  if (auto close = view->getChildByName("closeBtn"))
-    wire(close, [this] {
-      setPopup("popupattackside", false);
-      setPopup("popupattacksideph2", false);
-    });
-  if (auto fight = view->getChildByName("phase2fightBtn")) wire(fight, [this] { startAnimationPhaseTwo(); });
-  if (auto refresh = view->getChildByName("refreshBtn")) wire(refresh, [this] { refreshCastle(); });
-  if (auto reward = view->getChildByName("rewardListBtn")) wire(reward, [this] { openRewardCastle(); });
+  wireActions(view, { { "closeBtn", &CrewBattle::closeAttackSide },
+                      { "phase2fightBtn", &CrewBattle::startAnimationPhaseTwo },
+                      { "refreshBtn", &CrewBattle::refreshCastle },
+                      { "rewardListBtn", &CrewBattle::openRewardCastle } });
 }
 
 void CrewBattle::startAnimationPhaseTwo() {
@@ -220,10 +216,10 @@ void CrewBattle::openPhaseTwoDefend() {
   toLabel(view, "popupRecovery", IDLE);
   show(view, "DefendThisBtn", false);
   if (auto b = view->getChildByName("closeBtn")) wire(b, [this] { setPopup("popupdefendside", false); });
-  if (auto b = view->getChildByName("recoveryBtn")) wire(b, [this] { getRecoveryData(); });
-  if (auto b = view->getChildByName("defendrewardListBtn")) wire(b, [this] { openRewardCastle(); });
+  wireActions(view, { { "recoveryBtn", &CrewBattle::getRecoveryData },
+                      { "defendrewardListBtn", &CrewBattle::openRewardCastle },
+                      { "refreshBtn", &CrewBattle::askDefenders } });
   wirePager(view, &CrewBattle::drawDefenders);
-  if (auto b = view->getChildByName("refreshBtn")) wire(b, [this] { askDefenders(); });
   const Value& record = castle(m_selectedCastle);
   text(view, "clanStatusMc.nameTxt", platform::getString(record, "owner_name"));
   text(view, "clanStatusMc.numTxt",

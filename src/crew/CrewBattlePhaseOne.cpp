@@ -88,14 +88,10 @@ void CrewBattle::openPhaseOneBattle() {
   std::string name = platform::getString(castle(m_selectedCastle), "name");
   if (name.empty()) name = "Castle";
   if (auto head = view->getChild<DisplayObjectContainer>("clanStatusMc")) text(head, "nameTxt", name);
-  if (auto b = view->getChildByName("closeBtn"))
-    wire(b, [this] {
-      setPopup("popupattackside", false);
-      setPopup("popupattacksideph2", false);
-    });
-  if (auto b = view->getChildByName("fightBtn")) wire(b, [this] { openBossDetailPhaseOne(); });
-  if (auto b = view->getChildByName("rewardListBtn")) wire(b, [this] { openRewardCastle(); });
-  if (auto b = view->getChildByName("Btn_Rank")) wire(b, [this] { openRankingPhaseOne(); });
+  wireActions(view, { { "closeBtn", &CrewBattle::closeAttackSide },
+                      { "fightBtn", &CrewBattle::openBossDetailPhaseOne },
+                      { "rewardListBtn", &CrewBattle::openRewardCastle },
+                      { "Btn_Rank", &CrewBattle::openRankingPhaseOne } });
 }
 
 void CrewBattle::openBossDetailPhaseOne() {
@@ -135,8 +131,8 @@ void CrewBattle::openInviteCrewMemberPhaseOne() {
   toLabel(boss, "popupWarList", SHOW);
   auto list = innerPanel(boss, "popupWarList");
   if (!list) return;
-  if (auto b = list->getChildByName("backPageBtn")) wire(b, [this] { closeInviteMemberRecruit(); });
-  if (auto b = list->getChildByName("battleBtn")) wire(b, [this] { startPhaseOneBattle(); });
+  wireActions(list, { { "backPageBtn", &CrewBattle::closeInviteMemberRecruit },
+                      { "battleBtn", &CrewBattle::startPhaseOneBattle } });
   wirePager(list, &CrewBattle::drawRecruits);
 }
 

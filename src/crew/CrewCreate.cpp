@@ -13,7 +13,6 @@
 #include "net/Crew.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
-#include "platform/log/Log.h"
 #include "shell/Confirmation.h"
 #include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
@@ -304,9 +303,6 @@ void CrewCreate::onCreated(const service::Result& result) {
 
 // --- closing -------------------------------------------------------------------------------------------------------
 
-void CrewCreate::teardown() {
-  platform::Log::debug("DESTROY");
-  m_rewardPages.reset();
-}
+void CrewCreate::teardown() { m_rewardPages.reset(); }
 
 }  // namespace dw

@@ -441,44 +441,38 @@ void CrewHall::selectMember(int row) {
   m_members.choose(row);
 }
 
-void CrewHall::kick() {
-  if (m_members.chosenNumber() < 1) return shell().getNotice("Please select a member to kick");
+void CrewHall::onChosenMember(std::string_view unchosen, std::string_view question, MemberCall call,
+                              std::function<void()> done) {
   const int64_t charId = m_members.chosenNumber();
-  ask("Are you sure that you want to kick this member from your crew?", [this, charId] {
+  if (charId < 1) return shell().getNotice(unchosen);
+  ask(question, [this, charId, call, done = std::move(done)] {
     // Not carried out when the request never arrived: nothing changes.
-    serve(Crew::request(&Crew::kickMember, Value(charId)),
-          [this](const service::Result&) {
-            shell().showMessage("Member has been kicked");
-            refreshData();
-          },
-          { .single = true });
+    serve(Crew::request(call, Value(charId)), [done](const service::Result&) { done(); }, { .single = true });
   });
+}
+
+void CrewHall::kick() {
+  onChosenMember("Please select a member to kick", "Are you sure that you want to kick this member from your crew?",
+                 &Crew::kickMember, [this] {
+                   shell().showMessage("Member has been kicked");
+                   refreshData();
+                 });
 }
 
 void CrewHall::makeMaster() {
-  if (m_members.chosenNumber() < 1) return shell().getNotice("Please select a member to promote");
-  const int64_t charId = m_members.chosenNumber();
-  ask("Are you sure that you want to promote this member as Crew Master?", [this, charId] {
-    serve(Crew::request(&Crew::changeCrewMaster, Value(charId)),
-          [this](const service::Result&) {
-            shell().getNotice("Member has been promoted to Crew Master");
-            closeWithVillage();
-          },
-          { .single = true });
-  });
+  onChosenMember("Please select a member to promote",
+                 "Are you sure that you want to promote this member as Crew Master?", &Crew::changeCrewMaster, [this] {
+                   shell().getNotice("Member has been promoted to Crew Master");
+                   closeWithVillage();
+                 });
 }
 
 void CrewHall::makeElder() {
-  if (m_members.chosenNumber() < 1) return shell().getNotice("Please select a member to promote to elder");
-  const int64_t charId = m_members.chosenNumber();
-  ask("Are you sure that you want to promote this member as Crew Elder?", [this, charId] {
-    serve(Crew::request(&Crew::promoteElder, Value(charId)),
-          [this](const service::Result&) {
-            shell().getNotice("Member has been promoted to Crew Elder");
-            close();
-          },
-          { .single = true });
-  });
+  onChosenMember("Please select a member to promote to elder",
+                 "Are you sure that you want to promote this member as Crew Elder?", &Crew::promoteElder, [this] {
+                   shell().getNotice("Member has been promoted to Crew Elder");
+                   close();
+                 });
 }
 
 // --- management: member slots and the rename -----------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "components/MemberPager.h"
+#include "net/Crew.h"
 #include "net/CrewData.h"
 #include "platform/display/MovieClip.h"
 #include "shell/Screen.h"
@@ -100,6 +101,11 @@ class CrewHall : public Screen {
   void onMembers(const service::Result& result);
   void drawMembers();
   void selectMember(int row);
+  // An action on the chosen member: without a choice the notice; else the question, and once the player agrees the
+  // call for the member's character id, then done on its success.
+  using MemberCall = void (Crew::*)(const platform::Value&, HttpCallback);
+  void onChosenMember(std::string_view unchosen, std::string_view question, MemberCall call,
+                      std::function<void()> done);
   void kick();
   void makeMaster();
   void makeElder();

@@ -354,24 +354,24 @@ void CrewMiniGame::nextStage() {
   if (++m_calledFinishTime != stage().step) return;
   m_calledFinishTime = 0;
   if (m_currStage >= totalLevel) return finishGame(1);
-  auto win = clip("popupWin");
-  win->addFrameScript(4, guard([this] {
-                        auto view = panelOf(clip("popupWin"));
-                        text(view, "titleTxt", "Stage Clear");
-                        text(view, "stageTxt", "Congratulations!");
-                        if (auto logo = view ? view->getChild<MovieClip>("logo") : nullptr) logo->gotoAndStop(22);
-                        if (auto next = view ? view->getChildByName("btnNext") : nullptr) {
-                          m_wirings.fresh("win").wireButton(
-                              next,
-                              [this] {
-                                clip("popupWin")->gotoAndPlay("exit");
-                                changeStage();
-                              },
-                              "Next");
-                        }
-                        loadPanelContent();
-                      }));
-  win->gotoAndPlay("show");
+  showResult({ "popupWin", "Stage Clear", "stageTxt", "Congratulations!", "btnNext", "Next" }, [this] {
+    clip("popupWin")->gotoAndPlay("exit");
+    changeStage();
+  });
+}
+
+void CrewMiniGame::showResult(const ResultPopup& popup, std::function<void()> onButton) {
+  auto shown = clip(popup.clip);
+  shown->addFrameScript(4, guard([this, popup, onButton = std::move(onButton)] {
+                          auto view = panelOf(clip(popup.clip));
+                          text(view, "titleTxt", popup.title);
+                          text(view, popup.line, popup.lineText);
+                          if (auto logo = view ? view->getChild<MovieClip>("logo") : nullptr) logo->gotoAndStop(22);
+                          if (auto button = view ? view->getChildByName(popup.button) : nullptr)
+                            m_wirings.fresh(popup.clip).wireButton(button, onButton, popup.caption);
+                          loadPanelContent();
+                        }));
+  shown->gotoAndPlay("show");
 }
 
 void CrewMiniGame::finishGame(int result) {
@@ -397,19 +397,8 @@ void CrewMiniGame::finishGame(int result) {
 }
 
 void CrewMiniGame::showLose() {
-  auto lose = clip("popupLose");
-  lose->addFrameScript(4, guard([this] {
-                         auto view = panelOf(clip("popupLose"));
-                         text(view, "titleTxt", "Mission Fail");
-                         text(view, "detailTxt", "Sorry, please try again.");
-                         if (auto logo = view ? view->getChild<MovieClip>("logo") : nullptr) logo->gotoAndStop(22);
-                         if (auto quit = view ? view->getChildByName("btnQuit") : nullptr) {
-                           m_wirings.fresh("lose").wireButton(
-                               quit, [this] { backToCrewWar(); }, "OK");
-                         }
-                         loadPanelContent();
-                       }));
-  lose->gotoAndPlay("show");
+  showResult({ "popupLose", "Mission Fail", "detailTxt", "Sorry, please try again.", "btnQuit", "OK" },
+             [this] { backToCrewWar(); });
 }
 
 // --- purchases -----------------------------------------------------------------------------------------------------

@@ -114,6 +114,17 @@ class CrewMiniGame : public Screen {
   void nextStage();
   void finishGame(int result = 0);
   void showLose();
+  // A result popup: played from "show", and at its frame 4 its title, its line, the logo at frame 22 and its one
+  // button, which does onButton.
+  struct ResultPopup {
+    const char* clip;
+    std::string_view title;
+    const char* line;
+    std::string_view lineText;
+    const char* button;
+    std::string_view caption;
+  };
+  void showResult(const ResultPopup& popup, std::function<void()> onButton);
   void buyTime();
   void buyHeart();
   // What the service sells in the game: more time, a heart.

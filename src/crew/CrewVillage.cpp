@@ -360,12 +360,8 @@ void CrewVillage::refreshStamina() {
 void CrewVillage::updateTimeleft() {
   stopTimer(m_timeout);
   if (destroyed() || countdown.is_null()) return;
-  // The season runs on while the stamina reply is on its way: count off the time that passed since the countdown held.
-  const int64_t now = shell().runtime().now();
-  const double passed = countdownAt < 0 ? 0 : double(now - countdownAt) / 1000.0;
-  const double exact = platform::toNumber(countdown) - passed;
+  const double exact = ClanVillage::secondsLeft(countdown, countdownAt, shell().runtime().now());
   const double t = std::trunc(exact);
-  countdownAt = now;
   auto show = [this](const ClanVillage::Countdown& c) {
     text(status("dayTxt"), std::to_string(c.days));
     text(status("hourTxt"), std::to_string(c.hours));
@@ -493,7 +489,6 @@ void CrewVillage::openCovering(const std::string& movie, bool stopPoll) {
 // --- closing -------------------------------------------------------------------------------------------------------
 
 void CrewVillage::teardown() {
-  platform::Log::debug("DESTROY");
   m_timeout = 0;  // ended with the screen
   if (auto handle = std::static_pointer_cast<VillageHandle>(m_crewScreen)) handle->village = nullptr;
   if (auto* client = Crew::current()) client->destroy();

@@ -12,6 +12,7 @@
 #include "platform/clipboard/Clipboard.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
+#include "pvp/BattleResult.h"
 #include "pvp/PvP.h"
 #include "pvp/PvPEvents.h"
 #include "pvp/PvPReplayPlayer.h"
@@ -119,7 +120,7 @@ void BattleHistory::getActivityData() {
 void BattleHistory::fail(const Value& raw) {
   Reply reply(raw);
   const std::string text = reply.message();
-  m_lobby->getMain().getNotice(text.empty() ? UNKNOWN_ERROR : text);
+  m_lobby->getMain().getNotice(text.empty() ? Screen::UNKNOWN_ERROR : text);
 }
 
 void BattleHistory::activityReply(const Value& raw) {
@@ -161,7 +162,7 @@ void BattleHistory::fillRows() {
       setText(base + "playerTrophyTxt", std::to_string(who->trophy));
       setText(base + "lvTxt", std::to_string(who->level));
     }
-    std::string result(b.won ? VICTORY : DEFEAT);
+    std::string result(b.won ? BattleResult::VICTORY : BattleResult::DEFEAT);
     if (!b.type.empty()) result += std::string(SEPARATOR) + b.type;
     setText(row + ".winLoseTxt", result);
     setText(row + ".winLoseTrophyTxt", std::to_string(b.trophy));
@@ -233,7 +234,7 @@ void BattleHistory::initDetailsUI() {
       if (!GF::gotoLabelSafe(cls.get(), who->special_class.empty() ? CLASS_NULL : who->special_class))
         GF::gotoLabelSafe(cls.get(), CLASS_NULL);
   }
-  setText("battleDetailMC.winLoseTxt", d.won ? VICTORY : DEFEAT);
+  setText("battleDetailMC.winLoseTxt", d.won ? BattleResult::VICTORY : BattleResult::DEFEAT);
   setText("battleDetailMC.winLoseTrophyTxt", std::to_string(d.trophy));
   setText("battleDetailMC.dateTxt", d.date);
   for (const auto& [side, who] : { std::pair { "player", &d.host }, std::pair { "enemy", &d.enemy } }) {

@@ -61,11 +61,8 @@ class BattleHistory : public LobbyListPanel {
  public:
   static constexpr int PAGE = 4;
   static constexpr int SKILLS = 8, TALENTS = 3, GEAR = 4;
-  static constexpr std::string_view VICTORY = "VICTORY";
-  static constexpr std::string_view DEFEAT = "DEFEAT";
   static constexpr std::string_view SEPARATOR = "    \u2014    ";
   static constexpr std::string_view COPIED = "Battle ID Copied!";
-  static constexpr std::string_view UNKNOWN_ERROR = "Unknown Error";
   static constexpr std::string_view CLASS_NULL = "classNull";
 
   BattleHistory(Screen& lobby, std::shared_ptr<platform::display::DisplayObjectContainer> art);

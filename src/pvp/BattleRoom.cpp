@@ -682,8 +682,7 @@ void BattleRoom::openWardrobe(bool petTab) {
 void BattleRoom::openSkills() {
   if (!m_lobby) return;
   main& shell = m_lobby->getMain();
-  if (skillSelection) skillSelection->destroy();
-  skillSelection.reset();
+  GF::destroyAndRelease(skillSelection);
   auto socket = PvPSocket::getInstance();
   if (!customSkills.is_array() || customSkills.empty()) {
     shell.showMessage(LOADING_SKILLS);
@@ -783,12 +782,9 @@ void BattleRoom::deactivate() {
   emptyBody(true);
   emptyBody(false);
   setText("roomInfoMC.chatBoxMc.chatInputMc", "");
-  if (m_wardrobe) m_wardrobe->destroy();
-  m_wardrobe.reset();
-  if (skillSelection) skillSelection->destroy();
-  skillSelection.reset();
-  if (m_invitePopup) m_invitePopup->destroy();
-  m_invitePopup.reset();
+  GF::destroyAndRelease(m_wardrobe);
+  GF::destroyAndRelease(skillSelection);
+  GF::destroyAndRelease(m_invitePopup);
   show("roomSettingMC", false);
   if (m_art) m_art->setVisible(false);
   dropRoomSet();

@@ -8,6 +8,7 @@
 #include "Storage/GameData.h"
 #include "com/amf/Reply.h"
 #include "com/utils/DisplayNames.h"
+#include "com/utils/GF.h"
 #include "com/utils/HtmlText.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -640,18 +641,15 @@ void PvP::playIdleAnimation() {
 void PvP::teardown() {
   if (m_invites) m_invites->hideAll();
   m_invites.reset();
-  if (m_rulesPane) m_rulesPane->destroy();
-  m_rulesPane.reset();
-  if (m_lobbyPart) m_lobbyPart->destroy();
-  m_lobbyPart.reset();
+  GF::destroyAndRelease(m_rulesPane);
+  GF::destroyAndRelease(m_lobbyPart);
   if (m_room) m_room->destroy();
   if (m_create) m_create->destroy();
   if (m_join) m_join->destroy();
   if (m_history) m_history->destroy();
   if (m_live) m_live->destroy();
   if (m_tournament) m_tournament->destroy();
-  if (character) character->destroy();
-  character.reset();
+  GF::destroyAndRelease(character);
   for (auto& outfit : outfits) outfit->destroy();
   outfits.clear();
   if (auto body = part<DisplayObjectContainer>("char_mc")) body->removeChildren();

@@ -68,7 +68,6 @@ class PvP : public Screen {
   static constexpr std::string_view RANKED_MODE = "Ranked Mode";
   static constexpr std::string_view CASUAL_MODE = "Casual Mode";
   static constexpr std::string_view CHAT_PLACEHOLDER = "PvP Chat";
-  static constexpr std::string_view UNKNOWN_ERROR = "Unknown Error";
   static constexpr std::string_view REPORT_TITLE = "Report Title";
   static constexpr std::string_view REPORT_DESCRIPTION = "Type Your Description/Bug/Suggestion Here";
   static constexpr std::string_view REPORT_EMPTY = "Please Input Report Title or Description";

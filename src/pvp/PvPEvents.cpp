@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Storage/OwnedList.h"
+
 namespace dw::pvp {
 
 namespace {
@@ -41,15 +43,8 @@ std::vector<std::string> entries(const Value& listOrText) {
       if (std::string s = textOf(e); !s.empty()) out.push_back(std::move(s));
     return out;
   }
-  const std::string text = textOf(listOrText);
-  size_t start = 0;
-  while (start <= text.size() && !text.empty()) {
-    const size_t comma = text.find(',', start);
-    std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+  for (std::string& part : OwnedList::split(textOf(listOrText)))
     if (!part.empty()) out.push_back(std::move(part));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
   return out;
 }
 

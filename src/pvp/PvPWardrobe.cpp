@@ -1,12 +1,14 @@
 #include "pvp/PvPWardrobe.h"
 
 #include "Managers/AssetsLoader.h"
+#include "Storage/OwnedList.h"
 #include "com/utils/DisplayNames.h"
 #include "components/GearSlots.h"
 #include "gear/PetInventory.h"
 #include "platform/movie/Movie.h"
 #include "pvp/BattleRoom.h"
 #include "pvp/PvP.h"
+#include "pvp/PvPEvents.h"
 #include "shell/EscapeKeyManager.h"
 #include "shell/Tolvenhart.h"
 #include "shell/main.h"
@@ -130,15 +132,7 @@ void PvPWardrobe::setRoomPet(const Value& pet) {
 
 void PvPWardrobe::toggleRoomPetSkill(int index) {
   Value& gear = *equippedGear;
-  const std::string before = platform::getString(gear, "pet_skills_off");
-  std::vector<std::string> old;
-  size_t start = 0;
-  while (start <= before.size()) {
-    const size_t comma = before.find(',', start);
-    old.push_back(before.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
+  const std::vector<std::string> old = OwnedList::split(platform::getString(gear, "pet_skills_off"));
   std::string flags;
   for (int i = 0; i < 6; ++i) {
     bool off = i > 0 && static_cast<size_t>(i) < old.size() && platform::parseInt(old[static_cast<size_t>(i)]) == 1;
@@ -155,7 +149,7 @@ void PvPWardrobe::closePanel() {
   auto keepAlive = shared_from_this();
   const Value record = *equippedGear;
   auto lobby = m_lobby.lock();
-  if (m_emit) m_emit(std::string(GEAR_EVENT), record);
+  if (m_emit) m_emit(pvp::event::ROOM_GEAR_SET, record);
   destroy();
   if (lobby && !lobby->destroyed()) lobby->room().updateOwnOutfit();
 }

@@ -34,7 +34,6 @@ class PvP;
 class PvPWardrobe : public Wardrobe, public RoomPetHost {
  public:
   static constexpr std::string_view NAME = "PvPWardrobe";
-  static constexpr std::string_view GEAR_EVENT = "Room.gear.set";
   static constexpr std::string_view PET_PANEL_MOVIE = "swfpanels/ArenaPreset";
   static constexpr std::string_view PET_PANEL = "PetInventory";
   static constexpr std::string_view NO_PET_PANEL = "Could not open the pet panel";

@@ -25,7 +25,6 @@ class PvpHallOfFame : public Screen {
   static constexpr int PLACES = 3;
   static constexpr std::string_view NO_SEASONS = "No seasonal stats found";
   static constexpr std::string_view NOT_FOUND = "Season not found";
-  static constexpr std::string_view UNKNOWN_ERROR = "Unknown Error";
 
   struct Player {
     platform::Value id;

@@ -25,7 +25,6 @@ class PvpLeague : public Screen {
  public:
   static constexpr std::string_view NAME = "PvpLeague";
   static constexpr int LEAGUES = 6;
-  static constexpr std::string_view UNKNOWN_ERROR = "Unknown Error";
 
   PvpLeague(main& shell, const std::shared_ptr<platform::display::DisplayObject>& movie);
   ~PvpLeague() override;
@@ -45,7 +44,6 @@ class PvpMilestoneRewards : public Screen {
   static constexpr int MILESTONES = 5;
   static constexpr std::string_view NOTICE = "Only TOP 10 PVP LEADERBOARD Can obtain this reward";
   static constexpr std::string_view DESCRIPTION = "Rewards will be sent to the mailbox after season ended";
-  static constexpr std::string_view UNKNOWN_ERROR = "Unknown Error";
   static constexpr std::string_view OWNED = "Owned";
 
   struct Milestone {

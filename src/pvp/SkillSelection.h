@@ -30,7 +30,6 @@ class PvP;
 class SkillSelection : public TypedSkillList {
  public:
   static constexpr std::string_view NAME = "SkillSelection";
-  static constexpr std::string_view SET_EVENT = "Room.skills.set";
   static constexpr std::string_view EMPTY_SET = "Equipped skill cannot empty";
 
   // The list sent on closing (the room keeps it as its equipped list).

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Managers/AssetsLoader.h"
+#include "Storage/OwnedList.h"
 #include "com/utils/DisplayNames.h"
 #include "com/utils/Util.h"
 #include "platform/display/MovieClip.h"
@@ -81,14 +82,7 @@ std::vector<std::string> battleFiles(const std::string& stage, const std::vector
         for (const Value& entry : list)
           if (entry.is_string()) entries.push_back(entry.get<std::string>());
       } else if (list.is_string()) {
-        const std::string text = list.get<std::string>();
-        size_t from = 0;
-        while (from <= text.size()) {
-          const size_t comma = text.find(',', from);
-          entries.push_back(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-          if (comma == std::string::npos) break;
-          from = comma + 1;
-        }
+        entries = OwnedList::split(list.get<std::string>());
       }
       for (std::string id : entries) {
         id = id.substr(0, id.find(':'));

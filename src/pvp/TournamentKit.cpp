@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Managers/OutfitManager.h"
+#include "com/utils/Caption.h"
 #include "com/utils/DisplayNames.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Event.h"
@@ -25,25 +26,13 @@ namespace tn = pvp::tournament;
 namespace {
 
 constexpr uint32_t FIELD_BORDER = 0x1E283C;
-constexpr uint32_t FIELD_TEXT = 0x19233C;
 constexpr uint32_t HINT = 0x96A0AF;
 
 std::shared_ptr<TextField> field(std::string_view text, double size, uint32_t color, int64_t outline) {
-  auto t = std::make_shared<TextField>();
-  TextFormat f;
-  f.font = "Arial";
-  f.bold = true;
-  f.size = size;
-  f.color = color;
-  t->setDefaultTextFormat(f);
-  t->setAutoSize(TextField::AutoSize::Left);
-  t->setSelectable(false);
-  t->setMouseEnabled(false);
-  t->setText(text);
+  std::optional<GlowFilter> glow;
   if (outline >= 0)
-    t->setFilters(
-        { GlowFilter { .color = static_cast<uint32_t>(outline), .alpha = 1, .blurX = 4, .blurY = 4, .strength = 12 } });
-  return t;
+    glow = GlowFilter { .color = static_cast<uint32_t>(outline), .alpha = 1, .blurX = 4, .blurY = 4, .strength = 12 };
+  return makeCaption(text, TextFormat { .font = "Arial", .size = size, .color = color, .bold = true }, glow);
 }
 
 }  // namespace

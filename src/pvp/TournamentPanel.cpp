@@ -20,7 +20,6 @@ namespace tn = pvp::tournament;
 
 namespace {
 
-constexpr const char* STATE = "Tournament.state";
 constexpr const char* ADDED = "Tournament.added";
 // The largest image of the folder is a full-stage frame.
 constexpr size_t MAX_PIXELS = 1920 * 1080;
@@ -46,7 +45,8 @@ TournamentPanel::TournamentPanel(PvP& lobby)
   for (const auto& l : { m_scene, m_overlay, m_toast }) m_root->addChild(l);
   setVisible(false);
 
-  m_subscriptions.push_back(m_socket->on(STATE, guard([this](const SocketIoEvent& e) { onState(e.arg(0)); })));
+  m_subscriptions.push_back(
+      m_socket->on(pvp::event::TOURNAMENT_STATE, guard([this](const SocketIoEvent& e) { onState(e.arg(0)); })));
   m_subscriptions.push_back(m_socket->on(ADDED, guard([this](const SocketIoEvent& e) { onAdded(e.arg(0)); })));
   m_frameListener = shell().runtime().addFrameListener(guard([this] {
     if (visible()) tick();
@@ -101,12 +101,12 @@ void TournamentPanel::imagesArrived() {
 void TournamentPanel::onConnected() {
   if (destroyed()) return;
   m_seenFirstState = false;
-  emit(STATE);
+  emit(pvp::event::TOURNAMENT_STATE);
 }
 
 void TournamentPanel::onLobby() {
   if (destroyed()) return;
-  emit(STATE);
+  emit(pvp::event::TOURNAMENT_STATE);
 }
 
 void TournamentPanel::hideAll() {
@@ -211,7 +211,7 @@ void TournamentPanel::onAdded(const Value& payload) {
   const Value& by = platform::at(payload, "by");
   const std::string adder = by.is_object() ? platform::getString(by, "name") : std::string("the host");
   flash("You were added to \"" + name + "\" by " + adder);
-  emit(STATE);
+  emit(pvp::event::TOURNAMENT_STATE);
 }
 
 // --- views ---------------------------------------------------------------------------------------------------------

@@ -50,7 +50,8 @@ class TournamentPanel : public Screen {
   static constexpr int64_t REDRAW_MS = 1000;
   static constexpr int64_t TOAST_MS = 2600;
   static constexpr uint32_t GOLD = 0xFFCD00, GREEN = 0x78FF78, RED_ORANGE = 0xFF8C82, GREY_BLUE = 0xC8E1EB,
-                            LATE = 0xFF6E5A, NAVY = 0x2C2C40, WHITE = 0xFFFFFF, OUTLINE = 0x0A0E1E;
+                            LATE = 0xFF6E5A, NAVY = 0x2C2C40, WHITE = 0xFFFFFF, OUTLINE = 0x0A0E1E,
+                            FIELD_TEXT = 0x19233C;  // the text of a field and of what is written on one
   static constexpr int64_t NO_STROKE = -1;
   static constexpr const char* IMAGES[] = {
     "frame_noarrows",
@@ -84,7 +85,6 @@ class TournamentPanel : public Screen {
   static constexpr std::string_view STARTED = "The tournament has started!";
   static constexpr std::string_view NO_CODE = "Type the tournament code";
   static constexpr std::string_view NO_NAME = "Give the tournament a name (3 to 32 characters)";
-  static constexpr std::string_view NO_INVITE = "Type a Player ID or Name!";
   static constexpr std::string_view COPIED = "Code copied";
   static constexpr std::string_view NOT_DRAWN = "The bracket is drawn at the start time";
   static constexpr std::string_view DISMISSED = "The timer keeps running - press Go to Match to come back";
@@ -200,6 +200,20 @@ class TournamentPanel : public Screen {
   void codePopup();
   void confirmStart();
   void confirmCancel();
+  // A confirmation over the panel: the question, the lines below it, and the buttons that keep things as they are
+  // and that send the event; the one that loses something is red.
+  struct ConfirmLine {
+    std::string_view text;
+    double y, size;
+    uint32_t color;
+  };
+  struct ConfirmButtons {
+    std::string_view keep, go;
+    const char* event;
+    bool goLoses;
+  };
+  void confirmPopup(Popup popup, std::string_view title, const std::string& question,
+                    const std::vector<ConfirmLine>& lines, const ConfirmButtons& buttons);
   void matchPopup(const pvp::tournament::Match& m);
   void popupSide(const pvp::tournament::Match& m, bool sideA, const Frame& f);
   void readyView(const pvp::tournament::Match& m);

@@ -9,6 +9,7 @@
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Stage.h"
+#include "pvp/InvitePopup.h"
 #include "pvp/PvP.h"
 #include "pvp/TournamentPanel.h"
 #include "pvp/battle/CharacterManager.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr uint32_t BROWN_RIM = 0x3C1900;
 constexpr uint32_t NAVY_RIM = 0x0E1E30;
-constexpr uint32_t FIELD_TEXT = 0x19233C;
 constexpr uint32_t INACTIVE = 0x8C8C78;
 constexpr double GAME_ROW = 58;
 
@@ -341,7 +341,7 @@ void TournamentPanel::playersBody(const tn::State& s) {
 
 void TournamentPanel::sendInvite() {
   const Value payload = tn::invitePayload(m_inviteText);
-  if (payload.is_null()) return flash(NO_INVITE);
+  if (payload.is_null()) return flash(InvitePopup::EMPTY_SEARCH);
   emit("Tournament.invite", payload);
   m_inviteText.clear();
   if (auto field = std::dynamic_pointer_cast<TextField>(m_scene->getChildByName("tn_invite"))) {
@@ -398,46 +398,39 @@ void TournamentPanel::codePopup() {
 
 void TournamentPanel::confirmStart() {
   if (!m_state) return;
-  const Frame f = popupFrame();
-  m_popup = Popup::ConfirmStart;
-  closeButton(
-      "tn_popupClose", f.ox + 995 * f.k, f.oy + 7 * f.k, [this] { closePopup(); }, f.k, 1);
-  ctxt("Start Tournament", f.cx, f.oy + 34, 34, WHITE, OUTLINE, 1);
-  ctxt(tn::fit("Start \"" + m_state->name + "\" now?", 28, 680), f.cx, f.oy + 150, 28, GOLD, OUTLINE, 1);
-  ctxt("This will start the tournament early, before its start time.", f.cx, f.oy + 215, 20, WHITE, OUTLINE, 1);
-  ctxt("The bracket is drawn now and no one else can join.", f.cx, f.oy + 250, 20, RED_ORANGE, OUTLINE, 1);
-  button(
-      "tn_no", "Not Yet", f.cx - 260, f.oy + 320, 240, 66, 28, [this] { closePopup(); }, true, false, 1);
-  button(
-      "tn_yes", "Yes, Start It", f.cx + 20, f.oy + 320, 240, 66, 26,
-      [this] {
-        closePopup();
-        emit("Tournament.startNow");
-      },
-      false, false, 1);
+  confirmPopup(Popup::ConfirmStart, "Start Tournament", "Start \"" + m_state->name + "\" now?",
+               { { "This will start the tournament early, before its start time.", 215, 20, WHITE },
+                 { "The bracket is drawn now and no one else can join.", 250, 20, RED_ORANGE } },
+               { "Not Yet", "Yes, Start It", "Tournament.startNow", false });
 }
 
 void TournamentPanel::confirmCancel() {
   if (!m_state) return;
+  std::vector<ConfirmLine> lines { { "THIS CANNOT BE UNDONE.", 205, 22, RED_ORANGE },
+                                   { "EVERY PLAYER WILL BE REMOVED FROM THE TOURNAMENT.", 238, 20, WHITE } };
+  if (m_state->status != "open") lines.push_back({ "Matches in progress stop counting.", 272, 18, GREY_BLUE });
+  confirmPopup(Popup::ConfirmCancel, "Cancel Tournament", "Cancel \"" + m_state->name + "\"?", lines,
+               { "Keep It", "Yes, Cancel It", "Tournament.cancel", true });
+}
+
+void TournamentPanel::confirmPopup(Popup popup, std::string_view title, const std::string& question,
+                                   const std::vector<ConfirmLine>& lines, const ConfirmButtons& buttons) {
   const Frame f = popupFrame();
-  m_popup = Popup::ConfirmCancel;
+  m_popup = popup;
   closeButton(
       "tn_popupClose", f.ox + 995 * f.k, f.oy + 7 * f.k, [this] { closePopup(); }, f.k, 1);
-  ctxt("Cancel Tournament", f.cx, f.oy + 34, 34, WHITE, OUTLINE, 1);
-  ctxt(tn::fit("Cancel \"" + m_state->name + "\"?", 28, 680), f.cx, f.oy + 150, 28, GOLD, OUTLINE, 1);
-  ctxt("THIS CANNOT BE UNDONE.", f.cx, f.oy + 205, 22, RED_ORANGE, OUTLINE, 1);
-  ctxt("EVERY PLAYER WILL BE REMOVED FROM THE TOURNAMENT.", f.cx, f.oy + 238, 20, WHITE, OUTLINE, 1);
-  if (m_state->status != "open")
-    ctxt("Matches in progress stop counting.", f.cx, f.oy + 272, 18, GREY_BLUE, OUTLINE, 1);
+  ctxt(title, f.cx, f.oy + 34, 34, WHITE, OUTLINE, 1);
+  ctxt(tn::fit(question, 28, 680), f.cx, f.oy + 150, 28, GOLD, OUTLINE, 1);
+  for (const auto& line : lines) ctxt(line.text, f.cx, f.oy + line.y, line.size, line.color, OUTLINE, 1);
   button(
-      "tn_no", "Keep It", f.cx - 260, f.oy + 320, 240, 66, 28, [this] { closePopup(); }, false, false, 1);
+      "tn_no", buttons.keep, f.cx - 260, f.oy + 320, 240, 66, 28, [this] { closePopup(); }, !buttons.goLoses, false, 1);
   button(
-      "tn_yes", "Yes, Cancel It", f.cx + 20, f.oy + 320, 240, 66, 26,
-      [this] {
+      "tn_yes", buttons.go, f.cx + 20, f.oy + 320, 240, 66, 26,
+      [this, event = buttons.event] {
         closePopup();
-        emit("Tournament.cancel");
+        emit(event);
       },
-      true, false, 1);
+      buttons.goLoses, false, 1);
 }
 
 void TournamentPanel::popupSide(const tn::Match& m, bool sideA, const Frame& f) {

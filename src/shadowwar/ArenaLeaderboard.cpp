@@ -65,7 +65,8 @@ ArenaLeaderboard::ArenaLeaderboard(main& shell, const std::shared_ptr<DisplayObj
   for (int i = 0; i < ROWS; ++i) wire(slotPart("rankInfoMc_", i), [this, i] { openProfile(i); });
   // A refused board says why in the server's words and closes; a failure shows the error screen over it.
   call(
-      std::string(SERVICE), Value::array({ "globalLeaderboard" }), [this](const Reply& reply) { onReply(reply); },
+      std::string(ArenaVillage::SERVICE), Value::array({ "globalLeaderboard" }),
+      [this](const Reply& reply) { onReply(reply); },
       Call { .session = Session::InCommand, .refused = [this](const Reply& reply) {
               if (!reply.status() || *reply.status() <= 1) return this->shell().getError(reply.error());
               this->shell().showMessage(reply.message());

@@ -18,7 +18,6 @@ namespace dw {
 class ArenaLeaderboard : public Screen {
  public:
   static constexpr std::string_view NAME = "ArenaLeaderboard";
-  static constexpr std::string_view SERVICE = "ShadowWar.executeService";
   static constexpr int SQUAD_SLOTS = 5;
   static constexpr int ROWS = 5;
 

@@ -5,6 +5,7 @@
 #include "Storage/Character.h"
 #include "com/net/Deployment.h"
 #include "com/net/Network.h"
+#include "com/utils/Caption.h"
 #include "com/utils/DisplayNames.h"
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
@@ -59,25 +60,11 @@ void ArenaRewards::setAmount(DisplayObjectContainer& slot, std::string_view rewa
   }
   if (!label) {
     const auto own = slot.getBounds(&slot);
-    label = std::make_shared<TextField>();
+    label = makeCaption("x" + amount,
+                        { .font = "Verdana", .size = std::floor(0.22 * own.height), .color = 0xFFFFFF, .bold = true },
+                        platform::display::GlowFilter {
+                            .color = 0x000000, .alpha = 1, .blurX = 4, .blurY = 4, .strength = 12, .quality = 2 });
     label->setName(std::string(AMOUNT_LABEL));
-    platform::display::TextFormat format;
-    format.font = "Verdana";
-    format.bold = true;
-    format.color = 0xFFFFFF;
-    format.size = std::floor(0.22 * own.height);
-    label->setDefaultTextFormat(format);
-    label->setAutoSize(TextField::AutoSize::Left);
-    label->setSelectable(false);
-    label->setMouseEnabled(false);
-    platform::display::GlowFilter glow;
-    glow.color = 0x000000;
-    glow.alpha = 1;
-    glow.blurX = glow.blurY = 4;
-    glow.strength = 12;
-    glow.quality = 2;
-    label->setFilters({ glow });
-    label->setText("x" + amount);
     label->setX(own.x + own.width - label->width() - 0.04 * own.width);
     label->setY(own.y + own.height - label->height() - 0.02 * own.height);
     slot.addChild(label);

@@ -13,6 +13,7 @@
 #include "platform/display/Event.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
+#include "shadowwar/ArenaVillage.h"
 #include "shell/PartsTable.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/main.h"
@@ -157,7 +158,8 @@ ArenaStatistic::~ArenaStatistic() = default;
 void ArenaStatistic::getData() {
   // Whatever is not a success is a toast and closes the card: it never leads to the error screen.
   call(
-      std::string(SERVICE), Value::array({ "getProfile" }), [this](const Reply& reply) { getDataResponse(reply); },
+      std::string(ArenaVillage::SERVICE), Value::array({ "getProfile" }),
+      [this](const Reply& reply) { getDataResponse(reply); },
       Call { .session = Session::InCommand, .refused = [this](const Reply& reply) {
               const std::string text = reply.message();
               shell().showMessage(text.empty() ? "Unknown Error" : text);
@@ -383,8 +385,7 @@ void ArenaStatistic::closeViewMore() {
 }
 
 void ArenaStatistic::teardown() {
-  if (m_outfit) m_outfit->destroy();
-  m_outfit.reset();
+  GF::destroyAndRelease(m_outfit);
   m_seasonal.clear();
   m_overall = nullptr;
 }

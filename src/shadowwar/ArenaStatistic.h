@@ -19,7 +19,6 @@ class OutfitManager;
 class ArenaStatistic : public Screen {
  public:
   static constexpr std::string_view NAME = "ArenaStatistic";
-  static constexpr std::string_view SERVICE = "ShadowWar.executeService";
   static constexpr std::string_view PLACEHOLDER = "Season number";
   static constexpr uint32_t PLACEHOLDER_COLOUR = 0x999999;
   static constexpr std::string_view NO_SEASONS = "No seasonal stats found";

@@ -33,6 +33,7 @@ class OutfitManager;
 class ArenaVillage : public Screen {
  public:
   static constexpr std::string_view NAME = "ArenaVillage";
+  // The service every Shadow War screen calls, with its command first.
   static constexpr std::string_view SERVICE = "ShadowWar.executeService";
   static constexpr std::string_view STORE = "tolven_hart";
   static constexpr std::string_view SLOT_KEY = "sw_slot_";

@@ -263,7 +263,7 @@ TEST_F(ClanBattleServer, TheListPagesSearchesInTheListAndOnTheServerAndRefusesTh
   // Not in the list: the unlisted clan comes from the server as a list of its own.
   search(*list, "508");
   ASSERT_FALSE(shell->messages.empty());
-  EXPECT_EQ(shell->messages.back(), ClanBattle::SEARCHING);
+  EXPECT_EQ(shell->messages.back(), ClanTable::SEARCHING);
   EXPECT_EQ(text(*list, "txt_page"), "1 / 2") << "page 1 of the list while the server searches";
   ASSERT_TRUE(until([&] { return list->table().clans().size() == 1; }));
   EXPECT_EQ(text(*list, "txt_page"), "1 / 1");
@@ -273,7 +273,7 @@ TEST_F(ClanBattleServer, TheListPagesSearchesInTheListAndOnTheServerAndRefusesTh
   ASSERT_TRUE(until([&] { return list->table().empty(); }));
   EXPECT_EQ(text(*list, "txt_page"), "1 / 0");
   EXPECT_EQ(names(*list), std::vector<std::string>(7, ""));
-  EXPECT_EQ(readNotices(), (std::vector<std::string> { std::string(ClanBattle::NOT_FOUND) }));
+  EXPECT_EQ(readNotices(), (std::vector<std::string> { std::string(ClanTable::NOT_FOUND) }));
   search(*list, "");
   EXPECT_EQ(text(*list, "txt_page"), "1 / 2") << "the full list back from page 1";
   EXPECT_EQ(ITEM_OF(names(*list), 1), "Mist Lotus");
@@ -296,7 +296,7 @@ TEST_F(ClanBattleServer, ARefusedListKeepsTheRowsAndTellsWhy) {
   EXPECT_EQ(names(*list), before);
   spoil("/clan/battle/opponents/13", "reply", Value { { "clans", Value::array({ Value { { "id", "x" } } }) } });
   search(*list, "13");
-  ASSERT_TRUE(until([&] { return !shell->messages.empty() && LAST_OF(shell->messages) != ClanBattle::SEARCHING; }));
+  ASSERT_TRUE(until([&] { return !shell->messages.empty() && LAST_OF(shell->messages) != ClanTable::SEARCHING; }));
   EXPECT_EQ(names(*list), before) << "a list whose figures do not stand changes nothing";
   EXPECT_EQ(list->table().clans().size(), 9u);
 }
@@ -348,7 +348,7 @@ TEST_F(ClanBattleServer, TheStaminaIsCheckedAndDrawnOnlyWhenItChanges) {
   EXPECT_EQ(text(*list, "txt_stamina"), "40 / 100");
   EXPECT_DOUBLE_EQ(list->part("stamBar")->scaleX(), 0.4);
   click(list->part("btn_fight"));
-  EXPECT_EQ(readNotices(), (std::vector<std::string> { std::string(ClanBattle::SELECT_FIRST) }));
+  EXPECT_EQ(readNotices(), (std::vector<std::string> { std::string(ClanTable::SELECT_FIRST) }));
   click(list->part("clan_1"));
   for (const auto& [stamina, opens] : { std::pair { 9, false }, std::pair { 10, true } }) {
     Character::clan_char_data["stamina"] = stamina;
@@ -439,7 +439,7 @@ TEST_F(ClanBattleServer, TheRecruitPopupPagesElevenAndKeepsTheChoiceInThePlayerR
   Character::character_skill_set = "";
   click(popup->part("btn_fight"));
   ASSERT_FALSE(shell->messages.empty());
-  EXPECT_EQ(shell->messages.back(), ClanRecruitManual::NO_SKILL);
+  EXPECT_EQ(shell->messages.back(), main::NO_SKILL_EQUIPPED);
   EXPECT_FALSE(popup->destroyed());
   Character::character_skill_set = skills;
   click(popup->part("btn_close"));

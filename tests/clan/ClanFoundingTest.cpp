@@ -137,7 +137,7 @@ TEST_F(ClanFounding, SearchesInTheListOnTheServerAndNowhereThenAJoinRequest) {
 
   // Only on the server: an unlisted clan.
   search(*list, "508");
-  EXPECT_EQ(LAST_OF(shell->messages), ClanRequest::SEARCHING);
+  EXPECT_EQ(LAST_OF(shell->messages), ClanTable::SEARCHING);
   ASSERT_TRUE(until([&] { return rowNames(*list) == std::vector<std::string> { "Hidden Moon" }; }));
   EXPECT_EQ(LAST_OF(clanPaths()), "/clan/request/available/508");
   EXPECT_TRUE(notices().empty());
@@ -145,7 +145,7 @@ TEST_F(ClanFounding, SearchesInTheListOnTheServerAndNowhereThenAJoinRequest) {
   // Nowhere.
   search(*list, "999");
   ASSERT_TRUE(until([&] { return !notices().empty(); }));
-  EXPECT_EQ(notices(), (std::vector<std::string> { std::string(ClanRequest::NOT_FOUND) }));
+  EXPECT_EQ(notices(), (std::vector<std::string> { std::string(ClanTable::NOT_FOUND) }));
   EXPECT_EQ(text(*list, "panel.txt_page"), "1 / 0");
   dismissNotices();
 
@@ -158,7 +158,7 @@ TEST_F(ClanFounding, SearchesInTheListOnTheServerAndNowhereThenAJoinRequest) {
   click(list->part("panel.clan_1"));
   click(list->part("panel.btn_next"));
   click(list->part("panel.btn_request"));
-  EXPECT_EQ(notices(), (std::vector<std::string> { std::string(ClanRequest::SELECT_FIRST) }));
+  EXPECT_EQ(notices(), (std::vector<std::string> { std::string(ClanTable::SELECT_FIRST) }));
   dismissNotices();
 
   click(list->part("panel.btn_prev"));

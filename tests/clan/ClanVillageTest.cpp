@@ -47,6 +47,20 @@ TEST(ClanVillageRules, RamenTextBuildingScaleCountdownAndHalfHourFrames) {
     int frame;
   } frames[] = { { 0, 30 }, { 30, 30 }, { 29, 1 }, { 59, 1 }, { 1, 29 }, { 15, 15 }, { 45, 15 } };
   for (const Frame& f : frames) EXPECT_EQ(ClanVillage::halfHourFrame(f.minutes), f.frame) << f.minutes;
+
+  // A countdown counts off the time since it last held; one just taken from a record has lost nothing yet.
+  struct Left {
+    double held;
+    int64_t at, now;
+    double left;
+  } lefts[] = {
+    { 600, -1, 50000, 600 }, { 600, 40000, 50000, 590 }, { 5, 40000, 50500, -5.5 }, { 600, 50000, 50000, 600 }
+  };
+  for (const Left& l : lefts) {
+    int64_t at = l.at;
+    EXPECT_DOUBLE_EQ(ClanVillage::secondsLeft(l.held, at, l.now), l.left) << l.held << " at " << l.at;
+    EXPECT_EQ(at, l.now) << "the next count goes from now";
+  }
 }
 
 class ClanVillageServer : public ClanServerTest {};

@@ -8,6 +8,7 @@
 #include "Managers/PvPBattleManager.h"
 #include "com/net/Deployment.h"
 #include "net/Zlib.h"
+#include "pvp/PvP.h"
 #include "pvp/PvPReplayPlayer.h"
 #include "pvp/battle/Battle.h"
 #include "pvp/battle/CharacterManager.h"
@@ -146,9 +147,9 @@ TEST_F(PvPBattleTest, AReplayWhoseConnectionClosesWhileItPlaysPlaysOnToItsEnd) {
   server->stop();
   ASSERT_TRUE(waitFor([&] { return text("connectionStatusTxt") == PvP::DISCONNECTED; })) << "the lobby heard it";
   EXPECT_EQ(battleText("statusTxt"), Battle::WATCHING);
-  for (const std::string& notice : notices()) EXPECT_NE(notice, Battle::CONNECTION_LOST);
+  for (const std::string& notice : notices()) EXPECT_NE(notice, PvP::DISCONNECTED_NOTICE);
   ASSERT_TRUE(waitFor([&] { return battleText("statusTxt") == "Hoshiro wins"; })) << battleText("statusTxt");
-  for (const std::string& notice : notices()) EXPECT_NE(notice, Battle::CONNECTION_LOST);
+  for (const std::string& notice : notices()) EXPECT_NE(notice, PvP::DISCONNECTED_NOTICE);
 }
 
 TEST_F(PvPBattleTest, AReplayNeedsALiveConnectionAndABadStartChangesNothing) {

@@ -134,7 +134,7 @@ TEST_F(PvPHistoryTest, TheListPagesFourARowAndABadReplyShowsNoRows) {
   } bads[] = {
     { Value { { "status", 1 }, { "battles", Value::array({ row("b8", true, ""), bad }) } }, "level" },
     { Value { { "status", 2 }, { "result", "Invalid session" } }, "Invalid session" },
-    { Value { { "status", 0 } }, std::string(BattleHistory::UNKNOWN_ERROR) },
+    { Value { { "status", 0 } }, std::string(Screen::UNKNOWN_ERROR) },
   };
   for (const Bad& b : bads) {
     gateway.answerWith("PvPService.getBattleActivity", b.reply);

@@ -7,6 +7,7 @@
 #include "Storage/Character.h"
 #include "pvp/BattleResult.h"
 #include "pvp/LiveMatches.h"
+#include "pvp/PvP.h"
 #include "pvp/battle/Battle.h"
 #include "pvp/battle/CharacterManager.h"
 #include "support/CloseNotices.h"
@@ -224,8 +225,8 @@ TEST_F(PvPLiveTest, ABattleWhoseConnectionClosesSaysSoAndLeavesToTheLobbysReconn
   const size_t noticesBefore = notices().size();
   server->stop();
   ASSERT_TRUE(waitFor([&] { return notices().size() == noticesBefore + 1; }));
-  EXPECT_EQ(LAST_OF(notices()), Battle::CONNECTION_LOST);
-  EXPECT_EQ(watched->part<platform::display::TextField>("statusTxt")->text(), Battle::CONNECTION_LOST);
+  EXPECT_EQ(LAST_OF(notices()), PvP::DISCONNECTED_NOTICE);
+  EXPECT_EQ(watched->part<platform::display::TextField>("statusTxt")->text(), PvP::DISCONNECTED_NOTICE);
   EXPECT_FALSE(shell->loadingShown());
   ASSERT_TRUE(dw::test::closeNotices(*stage));  // the notice read, the player closes it
   ASSERT_TRUE(dw::test::clickOnStage(watched->part("btn_leave")));

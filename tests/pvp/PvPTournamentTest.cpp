@@ -16,6 +16,7 @@
 #include "platform/render/Png.h"
 #include "platform/render/Renderer.h"
 #include "pvp/BattleResult.h"
+#include "pvp/InvitePopup.h"
 #include "pvp/TournamentPanel.h"
 #include "pvp/TournamentRecord.h"
 #include "pvp/battle/CharacterManager.h"
@@ -348,7 +349,7 @@ TEST_F(PvPTournamentTest, ACreatorMakesATournamentAPlayerJoinsByCodeAnotherIsInv
   auto invited = other(70102);
   fx::type(panel(), "tn_invite", "   ");
   ASSERT_TRUE(click("tn_inviteSend"));
-  EXPECT_EQ(panel().toastText(), TournamentPanel::NO_INVITE);
+  EXPECT_EQ(panel().toastText(), InvitePopup::EMPTY_SEARCH);
   fx::type(panel(), "tn_invite", " 70102 ");
   ASSERT_TRUE(click("tn_inviteSend"));
   ASSERT_TRUE(waitFor([&] { return invited->last("Tournament.added") != nullptr; }));

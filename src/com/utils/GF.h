@@ -70,6 +70,13 @@ class GF {
     }
     clearArray(list);
   }
+  // The object held destroyed, while the pointer still holds it (its destroy may reach it through its owner), then
+  // let go; a null pointer is left as it is.
+  template <class Pointer>  // a shared or unique pointer
+  static void destroyAndRelease(Pointer& held) {
+    if (held) held->destroy();
+    held.reset();
+  }
 
   // Loaded content comes with the class space its movie was loaded into (classes may be null).
   using ClassSpace = platform::movie::ClassSpace;

@@ -174,8 +174,8 @@ Battle::Battle(main& shell, PvP& lobby, pvp::BattleStart start, bool isHost)
     endTimer();
     offerActions(false);
     this->shell().loading(false);
-    part<TextField>("statusTxt")->setText(CONNECTION_LOST);
-    this->shell().getNotice(CONNECTION_LOST);
+    part<TextField>("statusTxt")->setText(PvP::DISCONNECTED_NOTICE);
+    this->shell().getNotice(PvP::DISCONNECTED_NOTICE);
   })));
   wire("btn_leave", [this] { leave(); });
   wire("actionBar.btnAttack", [this] { choose(pvp::event::ACTION_WEAPON); });
@@ -211,6 +211,14 @@ std::optional<Battle::Side> Battle::sideOf(std::string_view unit) const {
     const std::string id = std::to_string(m_ids[side]);
     if (unit == id || unit == id + "_pet") return side;
   }
+  return std::nullopt;
+}
+
+std::optional<Battle::Side> Battle::fighterSide(std::string_view unit, const char* handler,
+                                                const std::string& what) const {
+  const auto side = sideOf(unit);
+  if (side && m_fighters[*side]) return side;
+  Log::warning(this, handler, what + " of unit " + std::string(unit) + ", who is in no side, is left out");
   return std::nullopt;
 }
 
@@ -463,10 +471,7 @@ void Battle::teardown() {
   for (PvPSocket::Id id : m_subscriptions) socket->off(id);
   m_subscriptions.clear();
   if (auto handler = PvPBattleManager::BATTLE_HANDLER) handler->onAnimationDone = nullptr;
-  if (m_skill) m_skill->destroy();
-  m_skill.reset();
-  if (m_skillClip) m_skillClip->removeFromParent();
-  m_skillClip.reset();
+  dropSkill();
   m_act.reset();
   if (m_bar) m_bar->destroy();
   if (m_texts) m_texts->destroy();

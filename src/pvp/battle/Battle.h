@@ -22,7 +22,7 @@
 // A row the screen cannot use changes nothing and says so (its figures' refusal as a message, or a log line).
 // The leave button runs from the battle ("Battle.action.run") or leaves spectating; either way the battle is torn down
 // back to the lobby (PvPBattleManager::destroyBattle). A live battle whose connection closes says so
-// (CONNECTION_LOST) on its status and in a notice; its leave button is the way back.
+// (the lobby's PvP::DISCONNECTED_NOTICE) on its status and in a notice; its leave button is the way back.
 //
 // Sides: the host fights on the player side; the other fighter puts its own id (the enemy id) there; a spectator, and
 // a replay, see the host on the player side, and neither has turns of its own.
@@ -63,7 +63,6 @@ class Battle : public Screen {
   static constexpr std::string_view LOADING = "Loading fighters...";
   static constexpr std::string_view READY = "Ready to fight";
   static constexpr std::string_view WATCHING = "Watching";
-  static constexpr std::string_view CONNECTION_LOST = "Disconnected from PvP server";
   static constexpr std::string_view YOUR_TURN = "Your turn";
   static constexpr std::string_view SKIPPED = "Skipped Turn";
   static constexpr std::string_view CHARGED = "charged CP";
@@ -125,6 +124,9 @@ class Battle : public Screen {
   std::string sidePath(Side side, std::string_view part) const;
   // The side of a unit id (a fighter's id, or its pet's), none for a unit of no side.
   std::optional<Side> sideOf(std::string_view unit) const;
+  // The side of a unit whose fighter stands; none for another unit, which the log names as left out: "<what> of
+  // unit <unit>", under the handler's name.
+  std::optional<Side> fighterSide(std::string_view unit, const char* handler, const std::string& what) const;
   std::string team(Side side) const { return side == Player ? "player" : "enemy"; }
   bool watching() const;
 
@@ -151,6 +153,8 @@ class Battle : public Screen {
   // The act on screen ends: results landed, bodies back, the clip let go (the handler's onAnimationDone).
   void endAct();
   void finishAct();
+  // The act's skill driver destroyed and its clip taken off the stage.
+  void dropSkill();
   void flyOver(Side side, std::string_view text, std::optional<uint32_t> color = std::nullopt);
   void flyOverlays(const std::vector<pvp::Overlay>& overlays);
   void applyStats(std::string_view unit, const pvp::Stats& stat, const platform::Value& activeBuffs);

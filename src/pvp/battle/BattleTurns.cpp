@@ -69,11 +69,8 @@ void Battle::onAttackBar(const Value& record) {
 
 void Battle::onTurn(const Value& record) {
   const std::string unit = pvp::unitOf(record);
-  const auto side = sideOf(unit);
-  if (!side || !m_fighters[*side]) {
-    Log::warning(this, "actionAmbush", "a turn of unit " + unit + ", who is in no side, is left out");
-    return;
-  }
+  const auto side = fighterSide(unit, "actionAmbush", "a turn");
+  if (!side) return;
   if (m_ended) return;
   m_turnUnit = unit;
   m_ownTurn = *side == Player && !watching() && unit == std::to_string(m_ids[Player]);
@@ -86,11 +83,8 @@ void Battle::onTurn(const Value& record) {
 
 void Battle::onSkip(const Value& record) {
   const std::string unit = pvp::unitOf(record);
-  const auto side = sideOf(unit);
-  if (!side || !m_fighters[*side]) {
-    Log::warning(this, "actionSkip", "a skip of unit " + unit + ", who is in no side, is left out");
-    return;
-  }
+  const auto side = fighterSide(unit, "actionSkip", "a skip");
+  if (!side) return;
   if (unit == m_turnUnit) {
     endTimer();
     if (m_ownTurn) offerActions(false);
@@ -181,11 +175,8 @@ void Battle::onAct(const std::string& kind, const Value& record) {
   releaseTurnStart();
   const Typed<pvp::Act> got = pvp::readAct(kind, record);
   if (!got) return shell().showMessage(got.refusal());
-  const auto side = sideOf(got->unit);
-  if (!side || !m_fighters[*side]) {
-    Log::warning(this, "action", "a " + kind + " act of unit " + got->unit + ", who is in no side, is left out");
-    return;
-  }
+  const auto side = fighterSide(got->unit, "action", "a " + kind + " act");
+  if (!side) return;
   const bool own = *side == Player && !watching();
   if (!got->error.empty()) {
     // Refused: its player is told and chooses again within the turn's time.
@@ -321,6 +312,12 @@ void Battle::onSkillLoaded(const std::shared_ptr<MovieClip>& clip) {
   clip->gotoAndPlay(1);
 }
 
+void Battle::dropSkill() {
+  GF::destroyAndRelease(m_skill);
+  if (m_skillClip) m_skillClip->removeFromParent();
+  m_skillClip.reset();
+}
+
 void Battle::playWeapon() {
   const uint64_t serial = m_actSerial;
   const Side side = *sideOf(m_act->unit);
@@ -386,10 +383,7 @@ void Battle::endAct() {
   land();
   stopTimer(m_actLimit);
   const Side side = *sideOf(m_act->unit);
-  if (m_skill) m_skill->destroy();
-  m_skill.reset();
-  if (m_skillClip) m_skillClip->removeFromParent();
-  m_skillClip.reset();
+  dropSkill();
   if (auto& model = m_models[side]; model && model->body()) {
     model->body()->setVisible(true);
     model->onWeaponHit = nullptr;

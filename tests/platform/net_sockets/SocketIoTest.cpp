@@ -161,6 +161,24 @@ TEST_F(SocketIoTest, JoinsANamespaceAndExchangesEventsAcksAndBinaries) {
   }
 }
 
+TEST_F(SocketIoTest, AQuietDisconnectLeavesTheNamespaceAndReportsNothingMore) {
+  for (const auto& p : peers()) {
+    SCOPED_TRACE(p.name);
+    auto c = start(p, "/pvp", { "echo" });
+    ASSERT_TRUE(c->peer.ok()) << c->peer.error();
+    auto& s = c->socket;
+    auto& rec = c->rec;
+    s->connect();
+    ASSERT_TRUE(waitFor([&] { return s->connected(); }));
+    s->disconnectQuietly();
+    EXPECT_FALSE(s->active());
+    EXPECT_GE(seen(c->peer, "disconnect /pvp"), 0);
+    s->receive("echo", { "late" });  // an event that would still come finds no handler
+    EXPECT_EQ(rec.notices, std::vector<std::string> { "connect" });
+    EXPECT_TRUE(rec.events.empty());
+  }
+}
+
 TEST_F(SocketIoTest, EmitsWhileConnectingGoOutAfterTheConnectInOrder) {
   for (const auto& p : peers()) {
     SCOPED_TRACE(p.name);

@@ -59,6 +59,15 @@ void SocketIoSocket::disconnect() {
   leave("io client disconnect");
 }
 
+void SocketIoSocket::disconnectQuietly() {
+  offAll();
+  onConnect = nullptr;
+  onDisconnect = nullptr;
+  onError = nullptr;
+  onReconnectFailed = nullptr;
+  disconnect();
+}
+
 void SocketIoSocket::leave(const std::string& reason) {
   bool wasConnected = m_state == State::Connected;
   m_state = State::Idle;
@@ -124,7 +133,8 @@ void SocketIoSocket::dispatch(SocketIoEvent& event) {
   for (auto& [id, entry] : handlers) {
     if (entry->first != event.name) continue;
     // Skip handlers removed by an earlier one in this pass.
-    bool present = std::any_of(m_handlers.begin(), m_handlers.end(), [&](const auto& h) { return h.first == id; });
+    bool present =
+        std::any_of(m_handlers.begin(), m_handlers.end(), [key = id](const auto& h) { return h.first == key; });
     if (!present) continue;
     Handler h = entry->second;
     if (h) h(event);

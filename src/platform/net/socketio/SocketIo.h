@@ -73,6 +73,9 @@ class SocketIoSocket : public std::enable_shared_from_this<SocketIoSocket> {
   // Leaves the namespace (the engine connection closes with its last socket); onDisconnect("io client disconnect")
   // follows when the socket was connected. Automatic reconnection stops.
   void disconnect();
+  // For an owner that goes away: drops every handler and callback, then disconnects, so that nothing reaches the
+  // owner any more, not even the disconnect's report.
+  void disconnectQuietly();
 
   bool connected() const { return m_state == State::Connected; }
   // Between connect() and disconnect(), connected or not.
