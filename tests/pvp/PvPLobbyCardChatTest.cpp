@@ -146,6 +146,8 @@ TEST_F(PvPTest, TwoPlayersChatInTheLobbyAndMarkupShowsAsTyped) {
 
 TEST_F(PvPTest, SixtyLinesAreKeptAndAHistoryReplacesThem) {
   open();
+  // The server's own history comes after the connection shows, and would replace the lines below if it came later.
+  ASSERT_TRUE(waitFor([&] { return lobby->lobbyPart().lines().size() == 1; })) << "the server's history";
   auto pvp = PvPSocket::getInstance();
   const auto nextFrame = [&] { runtime.advance(25); };
   for (int i = 1; i <= 61; ++i)
