@@ -45,11 +45,14 @@ class EventServerTest : public AccountShopsTest {
     EXPECT_TRUE(closeRewardIn(*shell->loader()));
     runtime.advance(25);
   }
-  // Lets game time pass a frame at a time while the network answers.
+  // Lets game time pass a frame at a time while the network answers, until done holds. What it says when it first
+  // holds is the answer: asked again, it may ask a moment later, when the screen has moved on (a claim's refresh
+  // puts the cover up again).
   bool settle(const std::function<bool()>& done, int frames = 400) {
-    for (int i = 0; i < frames && !done(); ++i) {
+    for (int i = 0; i < frames; ++i) {
+      if (done()) return true;
       runtime.advance(25);
-      runtime.runUntil(done, 25);
+      if (runtime.runUntil(done, 25)) return true;
     }
     return done();
   }
