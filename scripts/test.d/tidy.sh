@@ -12,7 +12,7 @@
 # Only the lines the change adds or edits are reported (most of the tree was written before the check, and the names
 # of the game's own design keep their case): a finding there fails the step. A file whose change adds only blank lines and
 # includes of headers, or only deletes lines, holds nothing to report and is not run. A header is checked through the file of
-# the same name beside it, or else through a file that includes it. The compile commands are the build's
+# the same name beside it, or else through a file that includes it, or includes a header that does. The compile commands are the build's
 # (build/compile_commands.json, or $DW_BUILD_DIR's), less what only g++ reads: its precompiled headers are read as
 # plain headers, and a test program's files, which the build compiles in batches, are checked one by one; the fuzz
 # targets, which their own steps compile, are read with the flags those give.
@@ -141,6 +141,7 @@ node - "$BUILD_DIR" "$work" "$PWD" <<'EOF' >"$work/units"
 'use strict';
 const fs = require('fs');
 const path = require('path');
+const { execSync } = require('child_process');
 const [build, out, root] = process.argv.slice(2);
 const db = JSON.parse(fs.readFileSync(path.join(build, 'compile_commands.json'), 'utf8'));
 const plain = new Map();
@@ -234,7 +235,32 @@ for (const rel of fs.readFileSync(path.join(out, 'changed'), 'utf8').split('\n')
       (path.dirname(f) === path.dirname(file) && text.includes(`#include "${path.basename(file)}"`))
     );
   };
-  const includer = [...known].find((f) => fs.existsSync(f) && byName(f));
+  let includer = [...known].find((f) => fs.existsSync(f) && byName(f));
+  if (!includer) {
+    // Included only by other headers: a compiled file that includes one of those reads it too.
+    const headers = execSync('git ls-files -- "*.h"', { cwd: root, encoding: 'utf8' }).split('\n').filter(Boolean);
+    const by = (target) => {
+      const tname = target.split('/').slice(1).join('/');
+      return (f) => {
+        const text = fs.readFileSync(f, 'utf8');
+        return text.includes(`#include "${tname}"`) ||
+          (path.dirname(f) === path.dirname(path.join(root, target)) && text.includes(`#include "${path.basename(target)}"`));
+      };
+    };
+    const seen = new Set([rel]);
+    let layer = [rel];
+    for (let depth = 0; depth < 4 && !includer && layer.length; ++depth) {
+      const next = [];
+      for (const h of layer) {
+        const test = by(h);
+        includer = [...known].find((f) => fs.existsSync(f) && test(f));
+        if (includer) break;
+        for (const other of headers)
+          if (!seen.has(other) && test(path.join(root, other))) { seen.add(other); next.push(other); }
+      }
+      layer = next;
+    }
+  }
   if (includer) units.add(includer);
   else missing.push(`${rel}: no compiled file includes it`);
 }
