@@ -88,7 +88,7 @@ const std::vector<std::string>& CharacterModelBase::bodyParts() {
 CharacterModelBase::CharacterModelBase(std::string team, int32_t slot)
     : player_team(std::move(team)), player_number(slot) {}
 
-CharacterModelBase::~CharacterModelBase() { *m_alive = false; }
+CharacterModelBase::~CharacterModelBase() = default;
 
 void CharacterModelBase::handlePlayerParentObjects() {
   holder_prefix = player_team == "player" ? "charMc_" : "enemyMc_";
@@ -97,12 +97,9 @@ void CharacterModelBase::handlePlayerParentObjects() {
 void CharacterModelBase::setModelFramescript() {
   characterAnimations = defaultAnimations();
   if (!m_body) return;
-  std::weak_ptr<bool> alive = m_alive;
   for (const FrameEntry& entry : frameTable()) {
     const FrameRole role = entry.role;
-    m_body->addFrameScript(entry.index, [this, alive, role] {
-      if (!alive.expired()) runRole(role);
-    });
+    m_body->addFrameScript(entry.index, m_guards.guard([this, role] { runRole(role); }));
   }
   std::weak_ptr<MovieClip> body = m_body;
   m_body->addFrameScript(STOP_AFTER_MATCH_END, [body] {
@@ -295,7 +292,7 @@ std::vector<int32_t> CharacterModelBase::getRandomSequence(int32_t min, int32_t 
 }
 
 void CharacterModelBase::destroy() {
-  *m_alive = false;
+  m_guards.clear();
   if (m_body) {
     for (const std::string& name : bodyParts())
       if (auto part = m_body->getChildByName(name)) GF::removeAllChild(part.get());

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "com/utils/ListenerList.h"
 #include "platform/display/MovieClip.h"
 #include "platform/value/Value.h"
 
@@ -132,16 +133,17 @@ class CharacterModelBase {
   std::string getFrameLabel(std::string_view name) const;
   bool idleAnimationOn() const;
   void goHome();
-  std::weak_ptr<bool> token() const { return m_alive; }
-  // Whether destroy() has run: the token is revoked then.
-  bool destroyed() const { return !*m_alive; }
+  // Whether destroy() has run: it revokes the body's frame scripts.
+  bool destroyed() const { return m_life.expired(); }
 
  private:
   void runRole(FrameRole role);
 
   std::shared_ptr<platform::display::MovieClip> m_body;
   std::optional<std::vector<std::shared_ptr<platform::display::MovieClip>>> m_frozenGear;
-  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+  // The frame scripts run through the guards, which destroy() and the model's end revoke.
+  ListenerList m_guards;
+  std::weak_ptr<const int> m_life = m_guards.lifeToken();
 };
 
 }  // namespace dw
