@@ -420,6 +420,12 @@ void BaseShop::initUI() {
   m_grid->show();
 }
 
+bool BaseShop::mannequinDressed() const {
+  for (const auto& outfit : outfits)
+    if (outfit->pendingLoads() > 0 || !outfit->char_head_loaded()) return false;
+  return true;
+}
+
 // --- tabs and pages --------------------------------------------------------------------------------------------------
 
 void BaseShop::changeCategory(std::string_view name) {

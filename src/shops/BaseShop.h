@@ -136,6 +136,8 @@ class BaseShop : public Screen {
   int tooltipBuilds() const { return m_tooltipBuilds; }
   const std::shared_ptr<ItemBuyConfirmation>& buyPanel() const { return m_buyPanel; }
   size_t queueLoaded() const { return m_grid ? m_grid->loaded() : 0; }
+  // True once the mannequin's parts, which come apart from the tiles' icons, are all on it.
+  bool mannequinDressed() const;
 
  protected:
   BaseShop(main& shell, std::string_view name);

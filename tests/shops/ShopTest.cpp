@@ -482,6 +482,8 @@ TEST_F(ShopTest, EachShopAsAPicture) {
     SCOPED_TRACE(picture);
     auto shop = open<BaseShop>(name);
     ASSERT_TRUE(shop);
+    // The mannequin's parts come from the content host apart from the grid's icons, later on a busy machine.
+    ASSERT_TRUE(until([&] { return shop->mannequinDressed(); })) << "the mannequin never dressed";
     runtime.advance(300);
     for (const auto& child : std::vector(shell->loader()->children()))
       if (child != shop) child->removeFromParent();
