@@ -181,6 +181,8 @@ TEST_F(PvPRoomTest, ACustomRoomOnAStageOfPageTwoIsJoinedByIdAndPasswordAndStarts
   // Chat both ways, as typed.
   type("roomMC.roomInfoMC.chatBoxMc.chatInputMc", "good <b>luck</b>");
   enter("roomMC.roomInfoMC.chatBoxMc.chatInputMc");
+  // The two lines travel on two connections: the answer is sent once the first is back from the server.
+  ASSERT_TRUE(waitFor([&] { return lobby->room().messages().size() == 1; }));
   hoshiro->emit("Conversation.room.sendMessage", Value { { "roomId", "1001" }, { "message", "you too" } });
   ASSERT_TRUE(waitFor([&] { return lobby->room().messages().size() == 2; }));
   EXPECT_EQ(text("roomMC.roomInfoMC.chatBoxMc.pvp_room_chat_outputMC.txt"),
