@@ -134,7 +134,11 @@ for extra in scripts/test.d/*.sh; do
 done
 
 failed=0
-timed tests ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$TEST_JOBS" --timeout 600 || failed=1
+timed tests ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$TEST_JOBS" --timeout 600 || {
+  failed=1
+  echo "--- what the failed tests said"
+  bash scripts/failed-tests.sh "$BUILD_DIR"
+}
 reserve 0
 for name in "${besides[@]}"; do
   note="beside the tests"
