@@ -541,9 +541,19 @@ class CoopCreateRoomPopupTest : public CoopCreateRoomTest {
     EXPECT_TRUE(waitFor([&] { return popup() && popup()->layout() && popup()->visible(); }));
     return popup();
   }
+  // Every icon holder in view has its icon, and every icon has had a frame to be fitted to its place.
+  static bool iconsIn(const DisplayObjectContainer& node) {
+    if (!node.visible()) return true;
+    if (node.name() == "iconHolder" && node.numChildren() == 0) return false;
+    for (const auto& child : node.children())
+      if (auto inner = std::dynamic_pointer_cast<DisplayObjectContainer>(child); inner && !iconsIn(*inner))
+        return false;
+    return true;
+  }
   void picture(const char* name) {
-    // The icons and bodies under way come in.
-    waitFor([] { return false; }, 800);
+    // The icons under way come in (on a busy machine later than the bodies the tests wait for), then are fitted.
+    ASSERT_TRUE(waitFor([&] { return iconsIn(*stage); })) << name << ": an icon never came";
+    runtime.advance(100);
     platform::Renderer renderer;
     expectMatchesSnapshot(renderer.renderStage(*stage), std::string("tests/coop/snapshots/") + name + ".png");
   }
