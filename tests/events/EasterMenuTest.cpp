@@ -3,16 +3,20 @@
 // calls, the refill, the signed start, the gacha button and a refused opening.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "Combat/BattleManager.h"
 #include "EventScreenFixture.h"
 #include "Storage/Character.h"
 #include "Storage/GameData.h"
 #include "Storage/SkillByteCache.h"
+#include "com/utils/Util.h"
 #include "components/SkillPreviewPane.h"
 #include "events/EasterMenu.h"
 #include "events/EventMenu.h"
 #include "shell/EscapeKeyManager.h"
 #include "shell/ScreenRegistry.h"
+#include "support/ClosedPort.h"
 #include "support/ListReads.h"
 #include "support/StageClick.h"
 
@@ -204,10 +208,37 @@ TEST_F(EasterMenuPreviewTest, ASkillPreviewPlaysInsideItsFrame) {
   expectPlaysInside(*clip, frame->getBounds(nullptr));
 }
 
-// The skill preview has a queue of its own of 12 connections; while its movie hangs (this test's content host answers
-// nothing) the pane stands open and empty with no loading overlay over it, its replay does nothing and its close
-// button, clicked where it stands, closes it.
-TEST_F(EasterMenuTest, ASkillMovieThatHangsLeavesThePreviewOpenAndItsCloseButtonWorking) {
+// The menu with its skill movies downloaded from a host that takes every connection and never answers, as a server
+// that hangs does. Left to the content host of the fixture, the download fails at once and the load after it, sooner
+// or later in a test's steps as the machine is fast or slow.
+std::string easterSilentHost;
+
+class EasterMenuSilentHostTest : public EasterMenuTest {
+ protected:
+  void SetUp() override {
+    EasterMenuTest::SetUp();
+    ASSERT_TRUE(silent && silent->ok());
+    easterSilentHost = silent->httpUrl("/");
+    // A download that failed in an earlier test is held back for a while, and its load would go on at once.
+    Util::resetCaches();
+    Util::fetchAddress = [](std::string_view relative) { return easterSilentHost + std::string(relative); };
+  }
+  void TearDown() override {
+    Util::fetchAddress = nullptr;
+    Util::resetCaches();
+    EasterMenuTest::TearDown();
+  }
+  // Once the host goes, its connections are reset and the download ends: no later test finds it running.
+  void closeHost() {
+    silent.reset();
+    EXPECT_TRUE(runtime.runUntil([] { return Util::fetchingCount() == 0; }, 10000)) << "the download ended";
+  }
+  std::optional<SilentPort> silent { std::in_place };
+};
+
+// The skill preview has a queue of its own of 12 connections; while its movie hangs the pane stands open and empty
+// with no loading overlay over it, its replay does nothing and its close button, clicked where it stands, closes it.
+TEST_F(EasterMenuSilentHostTest, ASkillMovieThatHangsLeavesThePreviewOpenAndItsCloseButtonWorking) {
   // A movie an earlier test read is kept in the run's byte cache and would come at once.
   SkillByteCache::shared().clear();
   build();
@@ -226,6 +257,7 @@ TEST_F(EasterMenuTest, ASkillMovieThatHangsLeavesThePreviewOpenAndItsCloseButton
   step(60);
   EXPECT_FALSE(visible("previewMC"));
   EXPECT_FALSE(preview->waiting());
+  closeHost();
 }
 
 TEST_F(EasterMenuTest, AConfirmationClosedByItsButtonLeavesNoEscapeEntry) {
