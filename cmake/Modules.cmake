@@ -7,8 +7,10 @@ endif()
 # The test programs' own files are optimized for a quick compile (-Og): they hold the tests, while what they test is
 # the game and platform libraries, built as the client is. The optimizer's work on the expanded assertions of a test
 # file is a quarter of its compile time at -O2. The test support library and the benchmarks keep the build's flags, so
-# that no benchmark figure measures a copy of a header's function made at -Og.
-set(DW_TEST_OPTIMIZE $<$<NOT:$<CONFIG:Debug>>:-Og>)
+# that no benchmark figure measures a copy of a header's function made at -Og. The sanitizer build
+# (scripts/test.d/sanitize.sh) compiles them at -O0, and the support library with them (tests/CMakeLists.txt).
+set(DW_TEST_OPTIMIZE_LEVEL -Og CACHE STRING "Optimization of the test programs' own files")
+set(DW_TEST_OPTIMIZE $<$<NOT:$<CONFIG:Debug>>:${DW_TEST_OPTIMIZE_LEVEL}>)
 # The precompiled header of the tests and benchmarks (tests/CMakeLists.txt).
 set(DW_TEST_PCH_HEADERS <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp> ${PROJECT_SOURCE_DIR}/src/platform/core/JsonOnce.h <algorithm> <any> <array> <atomic>
     <chrono> <cmath> <cstdint> <deque> <filesystem> <fstream> <functional> <iostream> <map> <memory> <mutex>

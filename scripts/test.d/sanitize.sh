@@ -102,7 +102,14 @@ plan() {
 # The libraries of the game are shared (DW_SHARED_GAME): each test program holds its own tests and loads the one
 # instrumented game, where linked whole into each it would be written fifty times. With every check of both
 # sanitizers and without debug information (a report's stack names the functions, not the lines), the folder is
-# under 5 GB; linked whole, it was 28 GB. -Og compiles a fifth faster than -O1 and keeps every check. A test program's
+# about 5 GB; linked whole, it was 28 GB. -Og compiles a fifth faster than -O1 and keeps every check; -O0 would save
+# the game's files a few per cent more and make their code twice as large and slow. The address sanitizer's checks are
+# calls into its run-time rather than code written inline at each load and store (asan-instrumentation-with-call-
+# threshold=0, as g++ names it): the same checks, and a batch of the game compiles in a fifth less time (one of Combat
+# in 13 s instead of 21). The test programs' own files, and the support library whose precompiled header they read,
+# are compiled at -O0 (DW_TEST_OPTIMIZE_LEVEL): they hold the tests, whose expanded assertions the optimizer spent a
+# fifth of their compile time on (a batch of sixteen Combat tests 57 s at -Og, 46 at -O0), while the game they test
+# keeps its -Og. A test program's
 # batch holds sixteen files, as the main build's does: a batch compiles what all its files use alike (the test
 # framework, the support headers' code) once, which under the sanitizers is some eight seconds a batch against one or
 # two a file of its own (a batch of one Combat test took 9 s, of eight 19 s), and the memory a larger batch takes is
@@ -110,12 +117,14 @@ plan() {
 configured=$(mktemp -t dw-sanitize.XXXXXX)
 trap 'rm -f "$configured"' EXIT
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+"${CXX:-c++}" --version 2>/dev/null | grep -q 'Free Software Foundation' &&
+  sanitizers+=" --param=asan-instrumentation-with-call-threshold=0"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_C_FLAGS_RELEASE="-Og -g0 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-Og -g0 -DNDEBUG" \
   -DCMAKE_C_FLAGS="$sanitizers" -DCMAKE_CXX_FLAGS="$sanitizers" \
   -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" -DDW_SHARED_GAME=ON \
   -DDW_BUILD_TESTS=ON -DDW_BUILD_BENCH=OFF -DDW_TESTS_BUILD_CLIENT=OFF -DDW_FIXTURES_FROM="$MAIN_DIR" \
-  -DDW_TEST_UNITY_BATCH="$BATCH_FILES" \
+  -DDW_TEST_UNITY_BATCH="$BATCH_FILES" -DDW_TEST_OPTIMIZE_LEVEL=-O0 \
   >"$configured" 2>&1 || { cat "$configured"; exit 1; }
 
 # Every test program of the build but those left out.
