@@ -198,7 +198,8 @@ TEST_F(StorageLoaderTest, AFileThatDoesNotInflateOrParseRestartsTheSetInsteadOfH
     startAgainst(server.httpUrl());
     ASSERT_TRUE(runtime.runUntil([&] { return loader->attempt() >= 1; }, 20000)) << statusOf(splash);
     runtime.advance(StorageLoader::retryDelayMs(1));
-    EXPECT_TRUE(loader->running()) << "a new run has begun";
+    // A new run has begun; a file missing on the server may fail it again within the same step.
+    EXPECT_TRUE(loader->running() || loader->attempt() == 2) << "no new run began";
     EXPECT_EQ(completes + errors, 0);
     EXPECT_FALSE(StorageLoader::completed());
     loader.reset();
@@ -269,7 +270,8 @@ TEST_F(StorageLoaderTest, RestartsAfterQuickFailuresWaitAGrowingDelayAndSaySo) {
     runtime.advance(delay - 1);
     EXPECT_FALSE(loader->running()) << "still waiting a millisecond before the end";
     runtime.advance(1);
-    EXPECT_TRUE(loader->running());
+    // The next run began; its quick failure may already be back within the same step.
+    EXPECT_TRUE(loader->running() || loader->attempt() == attempt + 1) << "the wait ended without a run";
   }
   EXPECT_EQ(completes + errors, 0);
 }

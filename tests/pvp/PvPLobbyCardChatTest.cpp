@@ -179,6 +179,8 @@ TEST_F(PvPTest, SixtyLinesAreKeptAndAHistoryReplacesThem) {
 // once with its last LINES lines (bench/coop_chat_flood.cpp times such a frame).
 TEST_F(PvPTest, AFloodOfLinesInOneFrameIsDrawnOnceWithTheLastOnes) {
   open();
+  // The server's own history, which would replace the flood if it came after it.
+  ASSERT_TRUE(waitFor([&] { return lobby->lobbyPart().lines().size() == 1; })) << "the server's history";
   ASSERT_TRUE(dw::test::clickOnStage(at("chatBoxMc.clickmask")));
   auto field = at<TextField>("chatBoxMc.chatBoxTxt");
   ASSERT_TRUE(field);
