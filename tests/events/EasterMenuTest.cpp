@@ -217,8 +217,8 @@ class EasterMenuSilentHostTest : public EasterMenuTest {
  protected:
   void SetUp() override {
     EasterMenuTest::SetUp();
-    ASSERT_TRUE(silent && silent->ok());
-    easterSilentHost = silent->httpUrl("/");
+    ASSERT_TRUE(m_silent && m_silent->ok());
+    easterSilentHost = m_silent->httpUrl("/");
     // A download that failed in an earlier test is held back for a while, and its load would go on at once.
     Util::resetCaches();
     Util::fetchAddress = [](std::string_view relative) { return easterSilentHost + std::string(relative); };
@@ -230,10 +230,10 @@ class EasterMenuSilentHostTest : public EasterMenuTest {
   }
   // Once the host goes, its connections are reset and the download ends: no later test finds it running.
   void closeHost() {
-    silent.reset();
+    m_silent.reset();
     EXPECT_TRUE(runtime.runUntil([] { return Util::fetchingCount() == 0; }, 10000)) << "the download ended";
   }
-  std::optional<SilentPort> silent { std::in_place };
+  std::optional<SilentPort> m_silent { std::in_place };
 };
 
 // The skill preview has a queue of its own of 12 connections; while its movie hangs the pane stands open and empty
