@@ -109,7 +109,9 @@ plan() {
 # in 13 s instead of 21). The test programs' own files, and the support library whose precompiled header they read,
 # are compiled at -O0 (DW_TEST_OPTIMIZE_LEVEL): they hold the tests, whose expanded assertions the optimizer spent a
 # fifth of their compile time on (a batch of sixteen Combat tests 57 s at -Og, 46 at -O0), while the game they test
-# keeps its -Og. A test program's
+# keeps its -Og. Both cost the tests' run some processor time (a fifth more, some 90 s) and save the build 900 s. The
+# optimizer's memory may grow before it collects (ggc-min-heapsize) for a tenth less time, but a quarter more memory
+# a job, which the jobs here are planned by. A test program's
 # batch holds sixteen files, as the main build's does: a batch compiles what all its files use alike (the test
 # framework, the support headers' code) once, which under the sanitizers is some eight seconds a batch against one or
 # two a file of its own (a batch of one Combat test took 9 s, of eight 19 s), and the memory a larger batch takes is
