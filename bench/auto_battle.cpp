@@ -8,10 +8,14 @@
 // the share of battles in which a fallen unit of ours rose again. A battle that does not end within half an hour of
 // virtual time fails the benchmark. The battle texts' layouts, which the renderer draws from, are reported apart
 // (layouts_per_action, layout_cpu_ms_per_action) and are not in the two figures above. Measured (Release, held to
-// one core with taskset, 15 CPUs all busy at load 28 to 37, medians of three runs): cpu_ms_per_action 0.36 (goal
-// under 0.25: past it; 0.61 before the battle's interface kept its bounds between texts, in the same minutes),
-// layout_cpu_ms_per_action 0.08 for 13 layouts, allocs_per_action 0 (goal 0). Where a text appears it is still
-// placed against a walk of the units' art and the places of some thirty objects: a third of the steps' instructions.
+// one core with taskset, 15 CPUs all busy at load 24 to 29, medians of five runs taken in turn with the build before
+// the art's parts kept their walks between texts): cpu_ms_per_action 0.51 for both (goal under 0.25: past it; one
+// battle's figure varies by half from run to run at that load, more than the change),
+// layout_cpu_ms_per_action 0.08 for 13 layouts, allocs_per_action 0 (goal 0). Counted under callgrind (the steady
+// path's counts go to a file of their own, ending before the battle's teardown, which is not in the figures), the
+// game thread's instructions on a battle's steady path outside the layouts went from 63.5 M to 57.9 M with the walks
+// kept: the texts' obstacles from 14.6 M to 9.0 M. Of the rest, the frame scripts of the units' attacks (the hits'
+// damage and effects) are 14.5 M, the timelines' frames 8 M, the tweens 6 M and a text's path search 3 M.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,8 +24,10 @@
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #define DW_STEADY_PROFILE_START() CALLGRIND_ZERO_STATS
+#define DW_STEADY_PROFILE_END() CALLGRIND_DUMP_STATS_AT("steady path")
 #else
 #define DW_STEADY_PROFILE_START() ((void)0)
+#define DW_STEADY_PROFILE_END() ((void)0)
 #endif
 
 #include "com/utils/PM_PRNG.h"
@@ -111,6 +117,8 @@ void BM_BattleAsPlayed(benchmark::State& state) {
     // What the harness notes between the steps is not part of the turns, nor is the battle's teardown.
     hooks.looking = [](bool looking) { bench::countThisThread(!looking); };
     hooks.atEnd = [&] {
+      // Under callgrind, the steady path's counts go to a file of their own, before the battle's teardown.
+      DW_STEADY_PROFILE_END();
       end = bench::allocations();
       endLayouts = measurer->layouts;
       endLayoutCpu = measurer->cpu;

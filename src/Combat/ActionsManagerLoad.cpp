@@ -223,11 +223,12 @@ void ActionsManager::putIcon(const ContainerPtr& slot, const DisplayObjectPtr& i
   auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(slot->getChildByName("holder"));
   if (!holder) return;
   holder->removeChildren();
+  // A slot dims in the fight, an emptied one too (an ambush dims the whole bar): its dimmed look takes its room now.
+  if (auto shell = BattleManager::getMain()) shell->keepRoomToDim(*holder);
   if (!icon) return;
   holder->addChild(icon);
-  // A filled slot counts down and dims in the fight: its count's text and its dimmed look take their room now.
+  // A filled slot counts down: its count's text takes its room now.
   if (auto cd = slot->getChild<platform::display::TextField>("cdTxt")) cd->reserveText(COOLDOWN_TEXT_ROOM);
-  if (auto shell = BattleManager::getMain()) shell->keepRoomToDim(*holder);
 }
 
 // Phase 1: jutsu.

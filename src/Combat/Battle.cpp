@@ -24,7 +24,9 @@
 #include "com/utils/GF.h"
 #include "com/utils/Log.h"
 #include "platform/display/Shape.h"
+#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
+#include "platform/display/TextMeasurer.h"
 #include "shell/main.h"
 
 namespace dw {
@@ -140,7 +142,13 @@ constexpr Screen::Part PARTS[] = {
 };
 DW_REGISTER_PARTS(Battle::NAME, PARTS);
 
-Battle::Battle(main& shell, const Value&) : Screen(shell, NAME, PARTS) {}
+Battle::Battle(main& shell, const Value&) : Screen(shell, NAME, PARTS) {
+  // Room for the art's parts and what their walks find: a battle's texts keep their walks without a heap block.
+  for (KeptWalks* walks : { &m_walks, &m_walksNow }) {
+    walks->parts.reserve(KEPT_WALKED_PARTS);
+    walks->rects.reserve(KEPT_WALKED_RECTS);
+  }
+}
 
 Battle::~Battle() = default;
 
@@ -541,29 +549,79 @@ void Battle::textObstacles(std::vector<platform::display::Rectangle>& out) {
   if (!m_textLayer || !own || !shown(*own)) return;
   // The layer's own way from the stage is inverted once for all the objects taken into its space.
   const platform::display::SpaceOf layer(m_textLayer.get());
-  auto add = [&](const DisplayObject& object) {
-    const platform::display::Rectangle r = layer.boundsOf(object);
-    if (!r.isEmpty()) out.push_back(r);
+  const DisplayObject* const top = own->root();
+  KeptWalks& now = m_walksNow;
+  now.parts.clear();
+  now.rects.clear();
+  // `place`: the object's concatenated matrix, which the walk works out from its parent's.
+  auto add = [&](const DisplayObject& object, const platform::display::Matrix& place) {
+    const platform::display::Rectangle r = &object == m_textLayer.get()
+                                               ? object.boundsThrough({}, true)
+                                               : object.boundsThrough(layer.transformFrom(place, top), true);
+    if (!r.isEmpty()) now.rects.push_back(r);
   };
-  // A part taken whole is measured again only when it changed.
-  auto addPart = [&](const DisplayObject& object) {
-    const platform::display::Rectangle r = m_interfaceBounds.getBounds(object, layer);
+  // A part taken whole is measured again only when it changed. `above`: its parent's concatenated matrix, for a part
+  // of the art.
+  auto addPart = [&](const DisplayObject& object, const platform::display::Matrix* above) {
+    const platform::display::Rectangle r =
+        above && &object != m_textLayer.get()
+            ? m_interfaceBounds.getBounds(object, layer.transformFrom(object.renderMatrix().concat(*above), top))
+            : m_interfaceBounds.getBounds(object, layer);
     if (!r.isEmpty()) out.push_back(r);
   };
   // Every text the art shows (the units' names and ranks, a background's title), each button of what is shown, shown
   // or not (a unit's information buttons come with a choice of target), and the interface parts whole.
-  const auto walk = [&](const auto& self, const DisplayObject& object) -> void {
-    if (isButtonName(object.name())) return add(object);
-    if (!shown(object)) return;
+  // Each object's place is worked out from its parent's on the way down: from the top for each object that is taken,
+  // it was a fifth of a text's cost.
+  const auto walk = [&](const auto& self, const DisplayObject& object, const platform::display::Matrix& above) -> void {
+    const bool button = isButtonName(object.name());
+    if (!button && !shown(object)) return;
+    const auto* field = platform::display::displayCast<platform::display::TextField>(&object);
+    const auto* container = platform::display::displayCast<DisplayObjectContainer>(&object);
+    if (!button && (field ? field->text().empty() : !container || container->children().empty())) return;
+    const platform::display::Matrix place = object.renderMatrix().concat(above);
     // Read from the objects' kinds: a search of the class hierarchy at each of the few hundred objects of the units'
     // bodies was a third of a text's cost.
-    if (const auto* field = platform::display::displayCast<platform::display::TextField>(&object)) {
-      if (!field->text().empty()) add(object);
+    if (button || field) return add(object, place);
+    for (const auto& child : container->children())
+      if (child) self(self, *child, place);
+  };
+  const platform::display::Matrix ownPlace = own->concatenatedMatrix();
+  // What a part's rectangles follow from besides the part itself: the art's place and the layer's, the top of their
+  // tree and the measurer its texts are laid out by (as KeptBounds keys on).
+  now.own = ownPlace;
+  now.layer = m_textLayer->concatenatedMatrix();
+  now.top = top;
+  const platform::display::Stage* stage = own->stage();
+  now.measurer = stage && stage->textMeasurer() ? stage->textMeasurer() : &platform::display::TextMeasurer::current();
+  const bool sameWay = now.own == m_walks.own && now.layer == m_walks.layer && now.top == m_walks.top &&
+                       now.measurer == m_walks.measurer;
+  // A part walked at the last text and unchanged since (its look version advances with every change below it, its
+  // own place is compared) gives the same rectangles, in the same order: the units not acting and the background
+  // mostly stay as they were between two texts. A part's own name is read at every text; a name given inside a part,
+  // which changes nothing of its look, is read at the part's next change.
+  const auto walkPart = [&](const DisplayObject& part) {
+    const size_t from = now.rects.size();
+    if (isButtonName(part.name())) {
+      walk(walk, part, ownPlace);
+      out.insert(out.end(), now.rects.begin() + static_cast<std::ptrdiff_t>(from), now.rects.end());
       return;
     }
-    if (const auto* container = platform::display::displayCast<DisplayObjectContainer>(&object))
-      for (const auto& child : container->children())
-        if (child) self(self, *child);
+    const uint64_t look = part.lookVersion();
+    const platform::display::Matrix place = part.renderMatrix();
+    const size_t at = now.parts.size();
+    const auto samePart = [&](const KeptWalk& k) { return k.object == &part && !k.alive.expired(); };
+    auto kept = at < m_walks.parts.size() && samePart(m_walks.parts[at])
+                    ? m_walks.parts.begin() + static_cast<std::ptrdiff_t>(at)
+                    : std::find_if(m_walks.parts.begin(), m_walks.parts.end(), samePart);
+    if (sameWay && kept != m_walks.parts.end() && kept->look == look && kept->place == place) {
+      const auto first = m_walks.rects.begin() + static_cast<std::ptrdiff_t>(kept->from);
+      now.rects.insert(now.rects.end(), first, first + static_cast<std::ptrdiff_t>(kept->count));
+    } else {
+      walk(walk, part, ownPlace);
+    }
+    now.parts.push_back({ &part, part.weak_from_this(), look, place, from, now.rects.size() - from });
+    out.insert(out.end(), now.rects.begin() + static_cast<std::ptrdiff_t>(from), now.rects.end());
   };
   const auto among = [](const auto& names, const std::string& name) {
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
@@ -571,11 +629,12 @@ void Battle::textObstacles(std::vector<platform::display::Rectangle>& out) {
   for (const auto& child : own->children()) {
     if (!child) continue;
     if (among(TURN_INTERFACE, child->name()))
-      addPart(*child);
+      addPart(*child, &ownPlace);
     else if (shown(*child))
-      among(SHOWN_INTERFACE, child->name()) ? addPart(*child) : walk(walk, *child);
+      among(SHOWN_INTERFACE, child->name()) ? addPart(*child, &ownPlace) : walkPart(*child);
   }
-  if (coopChat && shown(*coopChat)) addPart(*coopChat);
+  if (coopChat && shown(*coopChat)) addPart(*coopChat, nullptr);
+  std::swap(m_walks, m_walksNow);
 }
 
 // --- turn start -------------------------------------------------------------------------------------------------

@@ -712,6 +712,27 @@ class Battle : public Screen, public FloatingTextHost {
   // The interface parts' places in the text layer, measured again only when a part changed: the action bars alone
   // hold some six hundred objects, and a text may appear every 200 ms while they mostly stay as they were.
   platform::display::KeptBounds m_interfaceBounds { KEPT_INTERFACE_PARTS };
+  // What the walk of each other shown part of the art found for the texts to keep clear of (its rectangles lie in
+  // `rects` from `from` on), kept while the part looks as it did and stands where it stood, and the art, the text
+  // layer and the measurer stay as they were: the units' bodies hold a few hundred objects, and those of the units
+  // not acting mostly stay as they were between two texts.
+  struct KeptWalk {
+    const DisplayObject* object { nullptr };
+    std::weak_ptr<const DisplayObject> alive;
+    uint64_t look { 0 };
+    platform::display::Matrix place;
+    size_t from { 0 }, count { 0 };
+  };
+  struct KeptWalks {
+    std::vector<KeptWalk> parts;
+    std::vector<platform::display::Rectangle> rects;
+    platform::display::Matrix own, layer;
+    const DisplayObject* top { nullptr };
+    const platform::display::TextMeasurer* measurer { nullptr };
+  };
+  static constexpr size_t KEPT_WALKED_PARTS = 64, KEPT_WALKED_RECTS = 512;
+  // The walks of the last text, and those of the text appearing now; they trade places after each text.
+  KeptWalks m_walks, m_walksNow;
   bool m_agilityBarSetUp { false };
   bool m_loadAborted { false };
   bool m_ended { false };

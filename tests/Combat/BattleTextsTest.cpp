@@ -205,6 +205,83 @@ TEST_F(BattleTexts, ATextKeepsClearOfTheStatusPanelWhereItStandsNow) {
   }
 }
 
+// The units' holders are walked again only once they changed: a text that appears after a unit's information button
+// moved over its place, a button added there or the whole art moved to put one there keeps clear of the button where
+// it stands now.
+TEST_F(BattleTexts, ATextKeepsClearOfAUnitsButtonWhereItStandsNow) {
+  std::optional<platform::Tweener> tweener;
+  if (!platform::Tweener::shared()) tweener.emplace(runtime);
+  auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(battle->getObjectHolder("enemy", 1));
+  ASSERT_TRUE(holder);
+  holder->setVisible(true);
+  runtime.advance(1000);
+  using platform::display::Point;
+  using platform::display::Rectangle;
+  // Puts a button of the holder over a place on the stage.
+  const auto over = [&](platform::display::DisplayObject& button, const Rectangle& spot) {
+    const Rectangle now = button.getBounds(nullptr);
+    const Point want = holder->globalToLocal({ spot.x + spot.width / 2, spot.y + spot.height / 2 });
+    const Point have = holder->globalToLocal({ now.x + now.width / 2, now.y + now.height / 2 });
+    button.setPosition(button.x() + want.x - have.x, button.y() + want.y - have.y);
+  };
+  const struct {
+    const char* change;
+    bool infoShown;  // while the first text rises
+    std::function<platform::display::DisplayObjectPtr(const Rectangle&)> put;  // the button standing over the place
+  } changes[] = {
+    { "moved", true,
+      [&](const Rectangle& spot) {
+        auto button = holder->getChildByName("btn_info");
+        over(*button, spot);
+        return button;
+      } },
+    { "added", false,
+      [&](const Rectangle& spot) {
+        auto button = std::make_shared<platform::display::Sprite>();
+        button->setName("addedBtn");
+        button->graphics().beginFill(0x203040);
+        button->graphics().drawRect(0, 0, 60, 30);
+        holder->addChild(button);
+        over(*button, spot);
+        return std::static_pointer_cast<platform::display::DisplayObject>(button);
+      } },
+    { "the art moved", true,
+      [&](const Rectangle& spot) {
+        // The holder stays as it was in the art: the whole art moves to put its button there.
+        auto button = holder->getChildByName("btn_info");
+        const auto art = battle->art();
+        const Rectangle now = button->getBounds(nullptr);
+        const Point want = art->parent()->globalToLocal({ spot.x + spot.width / 2, spot.y + spot.height / 2 });
+        const Point have = art->parent()->globalToLocal({ now.x + now.width / 2, now.y + now.height / 2 });
+        art->setPosition(art->x() + want.x - have.x, art->y() + want.y - have.y);
+        return button;
+      } },
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.change);
+    holder->getChildByName("btn_info")->setVisible(c.infoShown);
+    // A first text, shown while the button stands apart from it, and rising until it has gone.
+    battle->floatingTexts().showEffectInfo("enemy", 0, "Dodge", false);
+    runtime.advance(250);
+    std::vector<Rectangle> spots;  // where its field stands on the stage
+    for (const auto& child : battle->textLayer()->children()) {
+      auto clip = std::dynamic_pointer_cast<DisplayObjectContainer>(child);
+      auto txt = clip ? clip->getChild<TextField>("txt") : nullptr;
+      if (txt && txt->text() == "Dodge") spots.push_back(txt->getBounds(nullptr));
+    }
+    ASSERT_EQ(spots.size(), 1u);
+    const Rectangle spot = FIRST_OF(spots);
+    runtime.advance(2000);
+    const auto button = c.put(spot);
+    ASSERT_TRUE(button->getBounds(nullptr).intersects(spot)) << "the button stands there";
+    // The same text again, from the same place: it keeps clear of the button on its whole way.
+    m_faults.clear();
+    battle->floatingTexts().showEffectInfo("enemy", 0, "Dodge", false);
+    advanceWatching(2000);
+    for (const std::string& fault : m_faults) ADD_FAILURE() << fault;
+  }
+}
+
 // Only the acting unit draws over the others; the unit of the turn before goes back among them, the back row under
 // the front, so that no body stands over the name plate of a unit in front of it.
 TEST_F(BattleTexts, TheUnitOfTheLastTurnGoesBackBehindTheUnitsInFront) {

@@ -455,6 +455,12 @@ class SpaceOf {
   // object.transformTo(target()), to the bit.
   Matrix transformOf(const DisplayObject& object) const;
   Rectangle boundsOf(const DisplayObject& object) const { return object.boundsThrough(transformOf(object), true); }
+  // The same from the object's concatenated matrix, for a walk down a tree that works each object's out from its
+  // parent's (one product per object instead of one per step up to the top): equal to transformOf within rounding,
+  // as the products are taken in another order. `root` is the top of the object's tree.
+  Matrix transformFrom(const Matrix& concatenated, const DisplayObject* root) const {
+    return m_target && m_target != root ? concatenated.concat(m_inverse) : concatenated;
+  }
 
  private:
   const DisplayObject* m_target;

@@ -19,8 +19,7 @@ const TextMeasurer* measurerOf(const DisplayObject& object) {
 
 KeptBounds::KeptBounds(size_t room) : m_room(std::max<size_t>(room, 1)) { m_kept.reserve(m_room); }
 
-Rectangle KeptBounds::getBounds(const DisplayObject& object, const SpaceOf& space) {
-  const Matrix change = space.transformOf(object);
+Rectangle KeptBounds::getBounds(const DisplayObject& object, const Matrix& change) {
   const uint64_t look = object.lookVersion();
   const TextMeasurer* measurer = measurerOf(object);
   const auto sameObject = [&](const Kept& kept) { return kept.object == &object && !kept.alive.expired(); };

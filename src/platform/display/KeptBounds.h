@@ -27,7 +27,12 @@ class KeptBounds {
   Rectangle getBounds(const DisplayObject& object, const DisplayObject* targetSpace) {
     return getBounds(object, SpaceOf(targetSpace));
   }
-  Rectangle getBounds(const DisplayObject& object, const SpaceOf& space);
+  Rectangle getBounds(const DisplayObject& object, const SpaceOf& space) {
+    return getBounds(object, space.transformOf(object));
+  }
+  // The same with the transform from the object's space into the target's worked out by the caller (for one that
+  // walks down a tree: SpaceOf::transformFrom). What is kept is known by that transform.
+  Rectangle getBounds(const DisplayObject& object, const Matrix& change);
   // How many asks measured the subtree (the others were answered from what was kept).
   uint64_t measured() const { return m_measured; }
 
