@@ -149,7 +149,7 @@ TEST_F(ClanServer, RefusedFailedAndLateRepliesChangeWhatTheyShould) {
   // A reply to a battle that was reset in the meantime finds nothing to do.
   ASSERT_TRUE(ClanServerBattle::submit("weapon", ""));
   ClanServerBattle::begin(*shell, battle, Value { { "turnSeq", 1 } });
-  ASSERT_TRUE(runtime.runUntil([] { return false; }, 300) || true);
+  runtime.runUntil([] { return false; }, 300);  // time for the stale reply to come in
   EXPECT_EQ(ClanServerBattle::turnSeq(), 1);
   EXPECT_FALSE(ClanServerBattle::isBusy());
 
