@@ -59,6 +59,36 @@ class BattleTexts : public BattleTest {
     }
   }
 
+  // Moves `moved` within its parent so that the middle of `measured` (itself or an object inside it) lands on the
+  // middle of a place on the stage.
+  static void centreOver(platform::display::DisplayObject& moved, const platform::display::DisplayObject& measured,
+                         const platform::display::Rectangle& spot) {
+    const platform::display::Rectangle now = measured.getBounds(nullptr);
+    const auto want = moved.parent()->globalToLocal({ spot.x + spot.width / 2, spot.y + spot.height / 2 });
+    const auto have = moved.parent()->globalToLocal({ now.x + now.width / 2, now.y + now.height / 2 });
+    moved.setPosition(moved.x() + want.x - have.x, moved.y() + want.y - have.y);
+  }
+  // A first text over the enemy in front, rising until it has gone: where its field stood on the stage as it rose.
+  std::vector<platform::display::Rectangle> firstTextSpots() {
+    battle->floatingTexts().showEffectInfo("enemy", 0, "Dodge", false);
+    runtime.advance(250);
+    std::vector<platform::display::Rectangle> spots;
+    for (const auto& child : battle->textLayer()->children()) {
+      auto clip = std::dynamic_pointer_cast<DisplayObjectContainer>(child);
+      auto txt = clip ? clip->getChild<TextField>("txt") : nullptr;
+      if (txt && txt->text() == "Dodge") spots.push_back(txt->getBounds(nullptr));
+    }
+    runtime.advance(2000);
+    return spots;
+  }
+  // The same text again, from the same place: it keeps clear of what now stands there on its whole way.
+  void expectTheSecondTextClear() {
+    m_faults.clear();
+    battle->floatingTexts().showEffectInfo("enemy", 0, "Dodge", false);
+    advanceWatching(2000);
+    for (const std::string& fault : m_faults) ADD_FAILURE() << fault;
+  }
+
   std::shared_ptr<Battle> battle;
   std::vector<std::string> m_seen;
   std::vector<std::pair<double, double>> m_places;
@@ -164,13 +194,7 @@ TEST_F(BattleTexts, ATextKeepsClearOfTheStatusPanelWhereItStandsNow) {
     const char* change;
     std::function<void(DisplayObjectContainer&, const Rectangle&)> over;  // puts the panel over a place on the stage
   } changes[] = {
-    { "moved",
-      [](DisplayObjectContainer& p, const Rectangle& spot) {
-        const Rectangle now = p.getBounds(nullptr);
-        const Point want = p.parent()->globalToLocal({ spot.x + spot.width / 2, spot.y + spot.height / 2 });
-        const Point have = p.parent()->globalToLocal({ now.x + now.width / 2, now.y + now.height / 2 });
-        p.setPosition(p.x() + want.x - have.x, p.y() + want.y - have.y);
-      } },
+    { "moved", [](DisplayObjectContainer& p, const Rectangle& spot) { centreOver(p, p, spot); } },
     { "grown",
       [](DisplayObjectContainer& p, const Rectangle& spot) {
         auto cover = std::make_shared<platform::display::Shape>();
@@ -183,25 +207,13 @@ TEST_F(BattleTexts, ATextKeepsClearOfTheStatusPanelWhereItStandsNow) {
   };
   for (const auto& c : changes) {
     SCOPED_TRACE(c.change);
-    // A first text, shown while the panel stands apart from it, and rising until it has gone.
-    battle->floatingTexts().showEffectInfo("enemy", 0, "Dodge", false);
-    runtime.advance(250);
-    std::vector<Rectangle> spots;  // where its field stands on the stage
-    for (const auto& child : battle->textLayer()->children()) {
-      auto clip = std::dynamic_pointer_cast<DisplayObjectContainer>(child);
-      auto txt = clip ? clip->getChild<TextField>("txt") : nullptr;
-      if (txt && txt->text() == "Dodge") spots.push_back(txt->getBounds(nullptr));
-    }
+    // The first text is shown while the panel stands apart from it.
+    const std::vector<Rectangle> spots = firstTextSpots();
     ASSERT_EQ(spots.size(), 1u);
     const Rectangle spot = FIRST_OF(spots);
-    runtime.advance(2000);
     c.over(*panel, spot);
     ASSERT_TRUE(panel->getBounds(nullptr).intersects(spot)) << "the panel stands there";
-    // The same text again, from the same place: it keeps clear of the panel on its whole way.
-    m_faults.clear();
-    battle->floatingTexts().showEffectInfo("enemy", 0, "Dodge", false);
-    advanceWatching(2000);
-    for (const std::string& fault : m_faults) ADD_FAILURE() << fault;
+    expectTheSecondTextClear();
   }
 }
 
@@ -215,15 +227,7 @@ TEST_F(BattleTexts, ATextKeepsClearOfAUnitsButtonWhereItStandsNow) {
   ASSERT_TRUE(holder);
   holder->setVisible(true);
   runtime.advance(1000);
-  using platform::display::Point;
   using platform::display::Rectangle;
-  // Puts a button of the holder over a place on the stage.
-  const auto over = [&](platform::display::DisplayObject& button, const Rectangle& spot) {
-    const Rectangle now = button.getBounds(nullptr);
-    const Point want = holder->globalToLocal({ spot.x + spot.width / 2, spot.y + spot.height / 2 });
-    const Point have = holder->globalToLocal({ now.x + now.width / 2, now.y + now.height / 2 });
-    button.setPosition(button.x() + want.x - have.x, button.y() + want.y - have.y);
-  };
   const struct {
     const char* change;
     bool infoShown;  // while the first text rises
@@ -232,7 +236,7 @@ TEST_F(BattleTexts, ATextKeepsClearOfAUnitsButtonWhereItStandsNow) {
     { "moved", true,
       [&](const Rectangle& spot) {
         auto button = holder->getChildByName("btn_info");
-        over(*button, spot);
+        centreOver(*button, *button, spot);
         return button;
       } },
     { "added", false,
@@ -242,43 +246,27 @@ TEST_F(BattleTexts, ATextKeepsClearOfAUnitsButtonWhereItStandsNow) {
         button->graphics().beginFill(0x203040);
         button->graphics().drawRect(0, 0, 60, 30);
         holder->addChild(button);
-        over(*button, spot);
+        centreOver(*button, *button, spot);
         return std::static_pointer_cast<platform::display::DisplayObject>(button);
       } },
     { "the art moved", true,
       [&](const Rectangle& spot) {
         // The holder stays as it was in the art: the whole art moves to put its button there.
         auto button = holder->getChildByName("btn_info");
-        const auto art = battle->art();
-        const Rectangle now = button->getBounds(nullptr);
-        const Point want = art->parent()->globalToLocal({ spot.x + spot.width / 2, spot.y + spot.height / 2 });
-        const Point have = art->parent()->globalToLocal({ now.x + now.width / 2, now.y + now.height / 2 });
-        art->setPosition(art->x() + want.x - have.x, art->y() + want.y - have.y);
+        centreOver(*battle->art(), *button, spot);
         return button;
       } },
   };
   for (const auto& c : changes) {
     SCOPED_TRACE(c.change);
     holder->getChildByName("btn_info")->setVisible(c.infoShown);
-    // A first text, shown while the button stands apart from it, and rising until it has gone.
-    battle->floatingTexts().showEffectInfo("enemy", 0, "Dodge", false);
-    runtime.advance(250);
-    std::vector<Rectangle> spots;  // where its field stands on the stage
-    for (const auto& child : battle->textLayer()->children()) {
-      auto clip = std::dynamic_pointer_cast<DisplayObjectContainer>(child);
-      auto txt = clip ? clip->getChild<TextField>("txt") : nullptr;
-      if (txt && txt->text() == "Dodge") spots.push_back(txt->getBounds(nullptr));
-    }
+    // The first text is shown while the button stands apart from it.
+    const std::vector<Rectangle> spots = firstTextSpots();
     ASSERT_EQ(spots.size(), 1u);
     const Rectangle spot = FIRST_OF(spots);
-    runtime.advance(2000);
     const auto button = c.put(spot);
     ASSERT_TRUE(button->getBounds(nullptr).intersects(spot)) << "the button stands there";
-    // The same text again, from the same place: it keeps clear of the button on its whole way.
-    m_faults.clear();
-    battle->floatingTexts().showEffectInfo("enemy", 0, "Dodge", false);
-    advanceWatching(2000);
-    for (const std::string& fault : m_faults) ADD_FAILURE() << fault;
+    expectTheSecondTextClear();
   }
 }
 
