@@ -172,12 +172,18 @@ build() {
 }
 build "the libraries" "$FILE_MB" platform game game_switch staff_tools dw_fixtures dw_test_support
 # The programs in a few groups of about two batches a core, the largest first, each planned with the memory there is
-# when it starts: the steps beside this one take less as they end (the main build, then its tests).
-chunk=() batches=0
+# when it starts: the steps beside this one take less as they end (the main build, then its tests). Once the memory
+# holds a job a core, the programs left are built as one group: each group ends with its slowest batch and its links,
+# with cores idle, and with nothing beside this step any more those idle cores would be the run's length.
+chunk=() batches=0 whole=0
 while read -r count program; do
+  if (( ${#chunk[@]} == 0 && !whole )); then
+    read -r jobs _ < <(plan "$BATCH_MB" "$CORES")
+    (( jobs < CORES )) || whole=1
+  fi
   chunk+=("$program")
   batches=$((batches + count))
-  if (( batches >= 2 * CORES )); then
+  if (( !whole && batches >= 2 * CORES )); then
     build "${#chunk[@]} test programs" "$BATCH_MB" "${chunk[@]}"
     chunk=() batches=0
   fi
