@@ -134,6 +134,10 @@ uint64_t idKey(std::string_view id) {
   return (head * 0x9E3779B97F4A7C15ull) ^ ((tail + n) * 0xC2B2AE3D27D4EB4Full);
 }
 
+// The bit of a key in the lists' mask of the ids they hold: most queries ask for an id that no record of the unit
+// has, and the mask answers those without walking the lists.
+uint64_t idBit(uint64_t key) { return uint64_t { 1 } << ((key * 0xD6E8FEB86659FD93ull) >> 58); }
+
 // The key of a record's id as isId compares it: the text of a text `effect`, else the effect as text.
 uint64_t recordKey(const Value& record) {
   const Value& effect = memberOf(record, "effect");
@@ -155,14 +159,21 @@ bool inIds(const EffectRecord& record, std::span<const std::string_view> ids) {
 // The index keys of a family's ids, worked out once.
 struct FamilyKeys {
   std::array<uint64_t, kMostFamilyIds> keys[2] {};
+  uint64_t bits[2] {};  // the ids' bits, of the buffs and of the debuffs
 };
 
 const FamilyKeys& familyKeys(const Family& family) {
   static const auto all = [] {
     std::array<FamilyKeys, kFamilies.size()> made {};
     for (size_t f = 0; f < kFamilies.size(); ++f) {
-      for (size_t i = 0; i < kFamilies[f].buffs.size(); ++i) made[f].keys[0][i] = idKey(kFamilies[f].buffs[i]);
-      for (size_t i = 0; i < kFamilies[f].debuffs.size(); ++i) made[f].keys[1][i] = idKey(kFamilies[f].debuffs[i]);
+      for (size_t i = 0; i < kFamilies[f].buffs.size(); ++i) {
+        made[f].keys[0][i] = idKey(kFamilies[f].buffs[i]);
+        made[f].bits[0] |= idBit(made[f].keys[0][i]);
+      }
+      for (size_t i = 0; i < kFamilies[f].debuffs.size(); ++i) {
+        made[f].keys[1][i] = idKey(kFamilies[f].debuffs[i]);
+        made[f].bits[1] |= idBit(made[f].keys[1][i]);
+      }
     }
     return made;
   }();
@@ -189,8 +200,11 @@ void EffectsManager::eachOfFamily(bool debuffs, std::string_view family, F&& f) 
     return;
   }
   const std::span<const std::string_view> ids = debuffs ? found->debuffs : found->buffs;
-  const auto& keys = familyKeys(*found).keys[debuffs ? 1 : 0];
-  for (const Indexed& entry : indexed(debuffs)) {
+  const FamilyKeys& known = familyKeys(*found);
+  const auto& keys = known.keys[debuffs ? 1 : 0];
+  const std::span<const Indexed> entries = indexed(debuffs);
+  if (!(m_presentBits[debuffs ? 1 : 0] & known.bits[debuffs ? 1 : 0])) return;
+  for (const Indexed& entry : entries) {
     for (size_t i = 0; i < ids.size(); ++i) {
       if (keys[i] == entry.key && isId(entry.record, ids[i])) {
         f(entry.record);
@@ -290,8 +304,13 @@ const std::vector<EffectsManager::Indexed>& EffectsManager::index() const {
   if (!m_indexStale) return m_index;
   m_index.clear();
   for (const auto* list : { &dataBuff, &dataDebuff }) {
-    for (const auto& record : *list)
-      if (record) m_index.push_back({ recordKey(*record), record });
+    uint64_t& bits = m_presentBits[list == &dataBuff ? 0 : 1];
+    bits = 0;
+    for (const auto& record : *list) {
+      if (!record) continue;
+      m_index.push_back({ recordKey(*record), record });
+      bits |= idBit(m_index.back().key);
+    }
     if (list == &dataBuff) m_indexedBuffs = m_index.size();
   }
   m_indexStale = false;
@@ -300,7 +319,9 @@ const std::vector<EffectsManager::Indexed>& EffectsManager::index() const {
 
 Value* EffectsManager::activeRecord(std::string_view id) const {
   const uint64_t key = idKey(id);
-  for (const Indexed& entry : index()) {
+  const std::vector<Indexed>& entries = index();
+  if (!((m_presentBits[0] | m_presentBits[1]) & idBit(key))) return nullptr;
+  for (const Indexed& entry : entries) {
     if (entry.key == key && isId(entry.record, id) && durationOf(*entry.record) > 0) return entry.record.get();
   }
   return nullptr;
@@ -313,10 +334,13 @@ uint32_t EffectsManager::activeEffects(std::initializer_list<std::string_view> i
   if (entries.empty()) return 0;
   std::array<uint64_t, 32> keys;
   size_t count = 0;
+  uint64_t wantedBits = 0;
   for (const std::string_view wanted : ids) {
     if (count == keys.size()) break;
-    keys[count++] = idKey(wanted);
+    keys[count] = idKey(wanted);
+    wantedBits |= idBit(keys[count++]);
   }
+  if (!((m_presentBits[0] | m_presentBits[1]) & wantedBits)) return 0;
   for (const Indexed& entry : entries) {
     uint32_t bit = 1;
     size_t i = 0;
@@ -334,8 +358,11 @@ uint32_t EffectsManager::activeEffects(std::initializer_list<std::string_view> i
 
 EffectRecord EffectsManager::getEffect(std::string_view id) const {
   const uint64_t key = idKey(id);
-  for (const Indexed& entry : index()) {
-    if (entry.key == key && isId(entry.record, id) && durationOf(*entry.record) > 0) return entry.record;
+  const std::vector<Indexed>& entries = index();
+  if ((m_presentBits[0] | m_presentBits[1]) & idBit(key)) {
+    for (const Indexed& entry : entries) {
+      if (entry.key == key && isId(entry.record, id) && durationOf(*entry.record) > 0) return entry.record;
+    }
   }
   return makeEffectRecord(Value::object());
 }

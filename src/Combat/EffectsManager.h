@@ -673,6 +673,8 @@ class EffectsManager : public BattleStatEffects {
   // NOLINTEND(readability-identifier-naming)
   mutable std::vector<Indexed> m_index;
   mutable size_t m_indexedBuffs { 0 };
+  // One bit (idBit) for each id the buffs (debuffs) hold, made with the index.
+  mutable uint64_t m_presentBits[2] {};
   mutable bool m_indexStale { true };
   std::weak_ptr<Combatant> m_model;
   bool m_hasModel { false };

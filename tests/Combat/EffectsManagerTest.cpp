@@ -247,6 +247,17 @@ TEST(EffectsManagerTest, QueriesFollowEveryChangeOfTheLists) {
   EXPECT_FALSE(engine.hadEffect("abcdefgh2ijklmnop"));
   EXPECT_TRUE(engine.getEffect("abcdefgh2ijklmnop")->empty());
   EXPECT_EQ(engine.activeEffects({ "abcdefgh2ijklmnop", "abcdefgh1ijklmnop" }), 2u);
+  // A stat family's records, read list by list, follow the changes too.
+  engine.clearAllEffect();
+  EXPECT_TRUE(engine.getActiveBuff("dodge").empty());
+  engine.pushBuff(record("evade", "Buff"));
+  EXPECT_EQ(engine.getActiveBuff("dodge").size(), 1u);
+  EXPECT_TRUE(engine.getActiveDebuff("dodge").empty());
+  engine.pushDebuff(record("numb", "Debuff"));
+  EXPECT_EQ(engine.getActiveDebuff("dodge").size(), 1u);
+  engine.editDebuffs([](EffectList& l) { l.clear(); });
+  EXPECT_TRUE(engine.getActiveDebuff("dodge").empty());
+  EXPECT_EQ(engine.getActiveBuff("dodge").size(), 1u);
 }
 
 TEST(EffectsManagerTest, RefusalsResistancesAndRebounds) {
