@@ -287,7 +287,8 @@ EffectsManager::EffectsManager(std::string team, int32_t slot)
       user_buffs(catalogueCopies().buffs),
       user_debuffs(catalogueCopies().debuffs),
       all_buffs_name_array(catalogueCopies().buffIds),
-      all_debuffs_name_array(catalogueCopies().debuffIds) {
+      all_debuffs_name_array(catalogueCopies().debuffIds),
+      m_side(std::max(UnitBattle::sideOf(user_team), 0)) {
   // Room for the effects a unit carries in a battle, taken while the battle loads rather than at its first landings.
   dataBuff.reserve(LIST_ROOM);
   dataDebuff.reserve(LIST_ROOM);
@@ -417,9 +418,7 @@ double EffectsManager::getNetStatModifier(std::string_view family) const {
 
 std::shared_ptr<Combatant> EffectsManager::getCurrentModel() const {
   if (m_hasModel) return m_model.lock();
-  const std::string_view team = user_team;
-  const bool known = team == "player" || team == "enemy" || team == "player_pet" || team == "enemy_pet";
-  return UnitBattle::unitOf(known ? team : std::string_view("player"), user_number);
+  return UnitBattle::unitOnSide(m_side, user_number);
 }
 
 void EffectsManager::setModel(const std::shared_ptr<Combatant>& unit) {

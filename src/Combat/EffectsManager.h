@@ -45,8 +45,9 @@ class EffectsManager : public BattleStatEffects {
  public:
   EffectsManager(std::string team, int32_t slot);
 
-  std::string user_team;
-  int32_t user_number { 0 };
+  // The unit's side and slot, fixed when it is made.
+  const std::string user_team;
+  const int32_t user_number { 0 };
   // The stored records, in the order they landed.
   const EffectList& buffs() const { return dataBuff; }
   const EffectList& debuffs() const { return dataDebuff; }
@@ -678,6 +679,8 @@ class EffectsManager : public BattleStatEffects {
   mutable bool m_indexStale { true };
   std::weak_ptr<Combatant> m_model;
   bool m_hasModel { false };
+  // user_team's number among the four sides; a unit of another team name is looked for among the players.
+  const int m_side;
 };
 
 // The list a record belongs in when the lists are rebuilt.

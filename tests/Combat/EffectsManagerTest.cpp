@@ -260,6 +260,20 @@ TEST(EffectsManagerTest, QueriesFollowEveryChangeOfTheLists) {
   EXPECT_EQ(engine.getActiveBuff("dodge").size(), 1u);
 }
 
+// A manager asks the battle for its unit at each call, by its side and slot: every side finds its own unit (the
+// same slot on the other sides holds another), and a team name outside the four sides is looked for among the players.
+TEST(EffectsManagerTest, EachManagerFindsItsOwnUnitBySideAndSlot) {
+  BattleScope b;
+  const std::shared_ptr<TestUnit> units[] = { b->add(Kind::Character, "player", 1, "char_7"),
+                                              b->add(Kind::Enemy, "enemy", 1, "ene_1"),
+                                              b->add(Kind::Pet, "player", 1, "pet_1"),
+                                              b->add(Kind::Pet, "enemy", 1, "pet_2") };
+  for (const auto& unit : units)
+    EXPECT_EQ(unit->effects_manager->getCurrentModel(), unit) << unit->effects_manager->user_team;
+  EXPECT_EQ(EffectsManager("spectator", 1).getCurrentModel(), ITEM_OF(units, 0));
+  EXPECT_EQ(EffectsManager("enemy", 2).getCurrentModel(), nullptr);
+}
+
 TEST(EffectsManagerTest, RefusalsResistancesAndRebounds) {
   TalentSkillLevel::constructData(Value::parse(R"([
     {"id":"skill_1200:1","passive_stats":[{"field":"debuff_rebound_chance","calc":"number","amount":100}]},
