@@ -301,8 +301,7 @@ EffectsManager::EffectsManager(std::string team, int32_t slot)
 
 bool EffectsManager::hadEffect(std::string_view id) const { return activeRecord(id) != nullptr; }
 
-const std::vector<EffectsManager::Indexed>& EffectsManager::index() const {
-  if (!m_indexStale) return m_index;
+const std::vector<EffectsManager::Indexed>& EffectsManager::rebuildIndex() const {
   m_index.clear();
   for (const auto* list : { &dataBuff, &dataDebuff }) {
     uint64_t& bits = m_presentBits[list == &dataBuff ? 0 : 1];
@@ -316,6 +315,17 @@ const std::vector<EffectsManager::Indexed>& EffectsManager::index() const {
   }
   m_indexStale = false;
   return m_index;
+}
+
+uint64_t EffectsManager::idBits(std::span<const std::string_view> ids) {
+  uint64_t bits = 0;
+  for (const std::string_view id : ids) bits |= idBit(idKey(id));
+  return bits;
+}
+
+bool EffectsManager::mayHoldAnyOf(uint64_t bits, bool buffs, bool debuffs) const {
+  index();
+  return ((buffs ? m_presentBits[0] : 0) | (debuffs ? m_presentBits[1] : 0)) & bits;
 }
 
 Value* EffectsManager::activeRecord(std::string_view id) const {

@@ -102,6 +102,10 @@ class EffectsManager : public BattleStatEffects {
   // Which of the ids (bit i for the i-th, at most 32) are active, in one walk of the lists.
   uint32_t activeEffects(std::initializer_list<std::string_view> ids) const;
   bool hadAnyEffect(std::initializer_list<std::string_view> ids) const { return activeEffects(ids) != 0; }
+  // The bits of a set of ids, for a caller that walks the lists for the same ids on every hit (worked out once);
+  // false when the buffs (debuffs) surely hold no record of any of them, whatever its duration.
+  static uint64_t idBits(std::span<const std::string_view> ids);
+  bool mayHoldAnyOf(uint64_t bits, bool buffs, bool debuffs) const;
   // The first such record (buffs first), or a new empty record.
   EffectRecord getEffect(std::string_view id) const;
   // The same record where the list holds it, or null: hadEffect and getEffect in one walk, and nothing made.
@@ -656,7 +660,9 @@ class EffectsManager : public BattleStatEffects {
     uint64_t key;
     EffectRecord record;
   };
-  const std::vector<Indexed>& index() const;
+  // Read on every query: made again only when the lists have changed.
+  const std::vector<Indexed>& index() const { return m_indexStale ? rebuildIndex() : m_index; }
+  const std::vector<Indexed>& rebuildIndex() const;
   // The entries of the buffs (the first ones) or of the debuffs.
   std::span<const Indexed> indexed(bool debuffs) const;
   // f(record) for each record of the buffs (debuffs) whose id is one of the stat family's, in list order.
