@@ -232,7 +232,7 @@ namespace {
 // The holder slots of the four sides, named once at the first look-up.
 template <class Slots>
 [[gnu::noinline]] void nameHolderSlots(Slots& slots) {
-  static constexpr std::string_view TEAMS[] = { "player", "enemy", "player_pet", "enemy_pet" };
+  constexpr auto& TEAMS = UnitBattle::SIDES;
   constexpr int32_t SIZE = BattleVars::TEAM_SIZE;
   slots.resize(std::size(TEAMS) * SIZE);
   for (size_t s = 0; s < std::size(TEAMS); ++s)
@@ -242,43 +242,57 @@ template <class Slots>
 }  // namespace
 
 // Asked on every unit look-up: kept small enough to be read in place.
-inline Battle::HolderSlot* Battle::holderSlot(std::string_view team, int32_t slot) {
+inline Battle::HolderSlot* Battle::holderSlot(int side, int32_t slot) {
   constexpr int32_t SIZE = BattleVars::TEAM_SIZE;
-  const int side = holderSide(team);
-  if (side < 0 || slot < 0 || slot >= SIZE) return nullptr;
+  if (side < 0 || side > 3 || slot < 0 || slot >= SIZE) return nullptr;
   if (m_holderSlots.empty()) nameHolderSlots(m_holderSlots);
   return &m_holderSlots[size_t(side) * SIZE + size_t(slot)];
 }
 
+inline Battle::HolderSlot* Battle::holderSlot(std::string_view team, int32_t slot) {
+  return holderSlot(holderSide(team), slot);
+}
+
+namespace {
+
+// A holder whose body was taken away no longer carries its unit. The body is put in at the bottom, where the
+// first look finds it; any other order is searched.
+bool carriesBody(const DisplayObjectContainer* holder) {
+  if (!holder) return false;
+  const auto& children = holder->children();
+  return (!children.empty() && isText(children.front()->name(), "charMc")) || holder->getChildByName("charMc");
+}
+
+}  // namespace
+
+// Asked for on every step of a hit: the holder's name and the holder itself are looked up once.
+Battle::UnitPtr Battle::unitIn(HolderSlot& known) {
+  if (known.unitsSeen != m_holderUnitsVersion) {
+    auto it = m_holderUnits.find(std::string_view(known.name));
+    known.unit = it == m_holderUnits.end() ? nullptr : &it->second;
+    known.unitsSeen = m_holderUnitsVersion;
+  }
+  if (!known.unit) return nullptr;
+  if (!known.found) {
+    known.holder = dynamic_cast<DisplayObjectContainer*>(part(known.name).get());
+    known.found = true;
+  }
+  return carriesBody(known.holder) ? *known.unit : nullptr;
+}
+
 Battle::UnitPtr Battle::getUnit(std::string_view team, int32_t slot) {
-  // A holder whose body was taken away no longer carries its unit. The body is put in at the bottom, where the
-  // first look finds it; any other order is searched.
-  auto carriesBody = [](const DisplayObjectContainer* holder) {
-    if (!holder) return false;
-    const auto& children = holder->children();
-    return (!children.empty() && isText(children.front()->name(), "charMc")) || holder->getChildByName("charMc");
-  };
-  // Asked for on every step of a hit: the holder's name and the holder itself are looked up once.
-  HolderSlot* known = holderSlot(team, slot);
-  if (!known) {
-    // A name outside the four sides and their slots: looked up by its name at each call.
-    const std::string name = holderName(team, slot);
-    const auto it = m_holderUnits.find(std::string_view(name));
-    if (it == m_holderUnits.end()) return nullptr;
-    const auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(part(name));
-    return carriesBody(holder.get()) ? it->second : nullptr;
-  }
-  if (known->unitsSeen != m_holderUnitsVersion) {
-    auto it = m_holderUnits.find(std::string_view(known->name));
-    known->unit = it == m_holderUnits.end() ? nullptr : &it->second;
-    known->unitsSeen = m_holderUnitsVersion;
-  }
-  if (!known->unit) return nullptr;
-  if (!known->found) {
-    known->holder = dynamic_cast<DisplayObjectContainer*>(part(known->name).get());
-    known->found = true;
-  }
-  return carriesBody(known->holder) ? *known->unit : nullptr;
+  if (HolderSlot* known = holderSlot(team, slot)) return unitIn(*known);
+  // A name outside the four sides and their slots: looked up by its name at each call.
+  const std::string name = holderName(team, slot);
+  const auto it = m_holderUnits.find(std::string_view(name));
+  if (it == m_holderUnits.end()) return nullptr;
+  const auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(part(name));
+  return carriesBody(holder.get()) ? it->second : nullptr;
+}
+
+Battle::UnitPtr Battle::getUnitOnSide(int side, int32_t slot) {
+  if (HolderSlot* known = holderSlot(side, slot)) return unitIn(*known);
+  return getUnit(side >= 0 && side < 4 ? UnitBattle::SIDES[side] : std::string_view(), slot);
 }
 
 void Battle::unitLoadFailed(const std::string& identifier, std::string_view why) {

@@ -360,6 +360,8 @@ class Battle : public Screen, public FloatingTextHost {
   // --- what the units ask of the battle ------------------------------------------------------------------------
   // The unit that the holder of that side and slot carries, or none.
   UnitPtr getUnit(std::string_view team, int32_t slot);
+  // The same for a side by its number in UnitBattle::SIDES (0 to 3).
+  UnitPtr getUnitOnSide(int side, int32_t slot);
   // The pending death trigger, or none.
   DeathTrigger* deathTriggerPending() { return deathTrigger ? &*deathTrigger : nullptr; }
 
@@ -667,6 +669,8 @@ class Battle : public Screen, public FloatingTextHost {
   uint32_t m_holderUnitsVersion { 1 };  // moves on whenever m_holderUnits gains, changes or loses an entry
   std::vector<HolderSlot> m_holderSlots;
   HolderSlot* holderSlot(std::string_view team, int32_t slot);
+  HolderSlot* holderSlot(int side, int32_t slot);
+  UnitPtr unitIn(HolderSlot& known);
   void onTargetChange(const platform::display::Event& click);
   void openOverBattle(DisplayObjectPtr& field, const std::string& name, const platform::Value& argument = nullptr);
   void restoreKeyboard();

@@ -28,6 +28,11 @@ std::shared_ptr<Combatant> BattleUnitLink::getUnit(std::string_view team, int32_
   return b ? b->getUnit(team, slot) : nullptr;
 }
 
+std::shared_ptr<Combatant> BattleUnitLink::getUnitOnSide(int side, int32_t slot) {
+  Battle* b = live();
+  return b ? b->getUnitOnSide(side, slot) : nullptr;
+}
+
 std::shared_ptr<Combatant> BattleUnitLink::getAttacker() {
   Battle* b = live();
   return b ? b->attacker_model : nullptr;

@@ -23,6 +23,7 @@ class BattleUnitLink : public UnitBattle {
   explicit BattleUnitLink(std::weak_ptr<Battle> battle) : m_battle(std::move(battle)), m_raw(m_battle.lock().get()) {}
 
   std::shared_ptr<Combatant> getUnit(std::string_view team, int32_t slot) override;
+  std::shared_ptr<Combatant> getUnitOnSide(int side, int32_t slot) override;
   std::shared_ptr<Combatant> getAttacker() override;
   std::shared_ptr<Combatant> getDefender() override;
   std::shared_ptr<Combatant> getMasterModel() override;

@@ -134,6 +134,10 @@ uint64_t idKey(std::string_view id) {
   return (head * 0x9E3779B97F4A7C15ull) ^ ((tail + n) * 0xC2B2AE3D27D4EB4Full);
 }
 
+// The bit of a key in the lists' mask of the ids they hold: most queries ask for an id that no record of the unit
+// has, and the mask answers those without walking the lists.
+uint64_t idBit(uint64_t key) { return uint64_t { 1 } << ((key * 0xD6E8FEB86659FD93ull) >> 58); }
+
 // The key of a record's id as isId compares it: the text of a text `effect`, else the effect as text.
 uint64_t recordKey(const Value& record) {
   const Value& effect = memberOf(record, "effect");
@@ -155,14 +159,21 @@ bool inIds(const EffectRecord& record, std::span<const std::string_view> ids) {
 // The index keys of a family's ids, worked out once.
 struct FamilyKeys {
   std::array<uint64_t, kMostFamilyIds> keys[2] {};
+  uint64_t bits[2] {};  // the ids' bits, of the buffs and of the debuffs
 };
 
 const FamilyKeys& familyKeys(const Family& family) {
   static const auto all = [] {
     std::array<FamilyKeys, kFamilies.size()> made {};
     for (size_t f = 0; f < kFamilies.size(); ++f) {
-      for (size_t i = 0; i < kFamilies[f].buffs.size(); ++i) made[f].keys[0][i] = idKey(kFamilies[f].buffs[i]);
-      for (size_t i = 0; i < kFamilies[f].debuffs.size(); ++i) made[f].keys[1][i] = idKey(kFamilies[f].debuffs[i]);
+      for (size_t i = 0; i < kFamilies[f].buffs.size(); ++i) {
+        made[f].keys[0][i] = idKey(kFamilies[f].buffs[i]);
+        made[f].bits[0] |= idBit(made[f].keys[0][i]);
+      }
+      for (size_t i = 0; i < kFamilies[f].debuffs.size(); ++i) {
+        made[f].keys[1][i] = idKey(kFamilies[f].debuffs[i]);
+        made[f].bits[1] |= idBit(made[f].keys[1][i]);
+      }
     }
     return made;
   }();
@@ -189,8 +200,11 @@ void EffectsManager::eachOfFamily(bool debuffs, std::string_view family, F&& f) 
     return;
   }
   const std::span<const std::string_view> ids = debuffs ? found->debuffs : found->buffs;
-  const auto& keys = familyKeys(*found).keys[debuffs ? 1 : 0];
-  for (const Indexed& entry : indexed(debuffs)) {
+  const FamilyKeys& known = familyKeys(*found);
+  const auto& keys = known.keys[debuffs ? 1 : 0];
+  const std::span<const Indexed> entries = indexed(debuffs);
+  if (!(m_presentBits[debuffs ? 1 : 0] & known.bits[debuffs ? 1 : 0])) return;
+  for (const Indexed& entry : entries) {
     for (size_t i = 0; i < ids.size(); ++i) {
       if (keys[i] == entry.key && isId(entry.record, ids[i])) {
         f(entry.record);
@@ -273,7 +287,8 @@ EffectsManager::EffectsManager(std::string team, int32_t slot)
       user_buffs(catalogueCopies().buffs),
       user_debuffs(catalogueCopies().debuffs),
       all_buffs_name_array(catalogueCopies().buffIds),
-      all_debuffs_name_array(catalogueCopies().debuffIds) {
+      all_debuffs_name_array(catalogueCopies().debuffIds),
+      m_side(std::max(UnitBattle::sideOf(user_team), 0)) {
   // Room for the effects a unit carries in a battle, taken while the battle loads rather than at its first landings.
   dataBuff.reserve(LIST_ROOM);
   dataDebuff.reserve(LIST_ROOM);
@@ -286,21 +301,38 @@ EffectsManager::EffectsManager(std::string team, int32_t slot)
 
 bool EffectsManager::hadEffect(std::string_view id) const { return activeRecord(id) != nullptr; }
 
-const std::vector<EffectsManager::Indexed>& EffectsManager::index() const {
-  if (!m_indexStale) return m_index;
+const std::vector<EffectsManager::Indexed>& EffectsManager::rebuildIndex() const {
   m_index.clear();
   for (const auto* list : { &dataBuff, &dataDebuff }) {
-    for (const auto& record : *list)
-      if (record) m_index.push_back({ recordKey(*record), record });
+    uint64_t& bits = m_presentBits[list == &dataBuff ? 0 : 1];
+    bits = 0;
+    for (const auto& record : *list) {
+      if (!record) continue;
+      m_index.push_back({ recordKey(*record), record });
+      bits |= idBit(m_index.back().key);
+    }
     if (list == &dataBuff) m_indexedBuffs = m_index.size();
   }
   m_indexStale = false;
   return m_index;
 }
 
+uint64_t EffectsManager::idBits(std::span<const std::string_view> ids) {
+  uint64_t bits = 0;
+  for (const std::string_view id : ids) bits |= idBit(idKey(id));
+  return bits;
+}
+
+bool EffectsManager::mayHoldAnyOf(uint64_t bits, bool buffs, bool debuffs) const {
+  index();
+  return ((buffs ? m_presentBits[0] : 0) | (debuffs ? m_presentBits[1] : 0)) & bits;
+}
+
 Value* EffectsManager::activeRecord(std::string_view id) const {
   const uint64_t key = idKey(id);
-  for (const Indexed& entry : index()) {
+  const std::vector<Indexed>& entries = index();
+  if (!((m_presentBits[0] | m_presentBits[1]) & idBit(key))) return nullptr;
+  for (const Indexed& entry : entries) {
     if (entry.key == key && isId(entry.record, id) && durationOf(*entry.record) > 0) return entry.record.get();
   }
   return nullptr;
@@ -313,10 +345,13 @@ uint32_t EffectsManager::activeEffects(std::initializer_list<std::string_view> i
   if (entries.empty()) return 0;
   std::array<uint64_t, 32> keys;
   size_t count = 0;
+  uint64_t wantedBits = 0;
   for (const std::string_view wanted : ids) {
     if (count == keys.size()) break;
-    keys[count++] = idKey(wanted);
+    keys[count] = idKey(wanted);
+    wantedBits |= idBit(keys[count++]);
   }
+  if (!((m_presentBits[0] | m_presentBits[1]) & wantedBits)) return 0;
   for (const Indexed& entry : entries) {
     uint32_t bit = 1;
     size_t i = 0;
@@ -334,8 +369,11 @@ uint32_t EffectsManager::activeEffects(std::initializer_list<std::string_view> i
 
 EffectRecord EffectsManager::getEffect(std::string_view id) const {
   const uint64_t key = idKey(id);
-  for (const Indexed& entry : index()) {
-    if (entry.key == key && isId(entry.record, id) && durationOf(*entry.record) > 0) return entry.record;
+  const std::vector<Indexed>& entries = index();
+  if ((m_presentBits[0] | m_presentBits[1]) & idBit(key)) {
+    for (const Indexed& entry : entries) {
+      if (entry.key == key && isId(entry.record, id) && durationOf(*entry.record) > 0) return entry.record;
+    }
   }
   return makeEffectRecord(Value::object());
 }
@@ -390,9 +428,7 @@ double EffectsManager::getNetStatModifier(std::string_view family) const {
 
 std::shared_ptr<Combatant> EffectsManager::getCurrentModel() const {
   if (m_hasModel) return m_model.lock();
-  const std::string_view team = user_team;
-  const bool known = team == "player" || team == "enemy" || team == "player_pet" || team == "enemy_pet";
-  return UnitBattle::unitOf(known ? team : std::string_view("player"), user_number);
+  return UnitBattle::unitOnSide(m_side, user_number);
 }
 
 void EffectsManager::setModel(const std::shared_ptr<Combatant>& unit) {

@@ -45,8 +45,9 @@ class EffectsManager : public BattleStatEffects {
  public:
   EffectsManager(std::string team, int32_t slot);
 
-  std::string user_team;
-  int32_t user_number { 0 };
+  // The unit's side and slot, fixed when it is made.
+  const std::string user_team;
+  const int32_t user_number { 0 };
   // The stored records, in the order they landed.
   const EffectList& buffs() const { return dataBuff; }
   const EffectList& debuffs() const { return dataDebuff; }
@@ -101,6 +102,10 @@ class EffectsManager : public BattleStatEffects {
   // Which of the ids (bit i for the i-th, at most 32) are active, in one walk of the lists.
   uint32_t activeEffects(std::initializer_list<std::string_view> ids) const;
   bool hadAnyEffect(std::initializer_list<std::string_view> ids) const { return activeEffects(ids) != 0; }
+  // The bits of a set of ids, for a caller that walks the lists for the same ids on every hit (worked out once);
+  // false when the buffs (debuffs) surely hold no record of any of them, whatever its duration.
+  static uint64_t idBits(std::span<const std::string_view> ids);
+  bool mayHoldAnyOf(uint64_t bits, bool buffs, bool debuffs) const;
   // The first such record (buffs first), or a new empty record.
   EffectRecord getEffect(std::string_view id) const;
   // The same record where the list holds it, or null: hadEffect and getEffect in one walk, and nothing made.
@@ -655,7 +660,9 @@ class EffectsManager : public BattleStatEffects {
     uint64_t key;
     EffectRecord record;
   };
-  const std::vector<Indexed>& index() const;
+  // Read on every query: made again only when the lists have changed.
+  const std::vector<Indexed>& index() const { return m_indexStale ? rebuildIndex() : m_index; }
+  const std::vector<Indexed>& rebuildIndex() const;
   // The entries of the buffs (the first ones) or of the debuffs.
   std::span<const Indexed> indexed(bool debuffs) const;
   // f(record) for each record of the buffs (debuffs) whose id is one of the stat family's, in list order.
@@ -673,9 +680,13 @@ class EffectsManager : public BattleStatEffects {
   // NOLINTEND(readability-identifier-naming)
   mutable std::vector<Indexed> m_index;
   mutable size_t m_indexedBuffs { 0 };
+  // One bit (idBit) for each id the buffs (debuffs) hold, made with the index.
+  mutable uint64_t m_presentBits[2] {};
   mutable bool m_indexStale { true };
   std::weak_ptr<Combatant> m_model;
   bool m_hasModel { false };
+  // user_team's number among the four sides; a unit of another team name is looked for among the players.
+  const int m_side;
 };
 
 // The list a record belongs in when the lists are rebuilt.

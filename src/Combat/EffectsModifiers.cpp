@@ -101,13 +101,39 @@ constexpr EffectIdList kDefenderProtectiveBuffList(kDefenderProtectiveBuffs);
 constexpr EffectIdList kAttackerWeakeningList(kAttackerWeakening);
 constexpr EffectIdList kDefenderProtectiveDebuffList(kDefenderProtectiveDebuffs);
 
+// The engine's bits of one of the lists above, worked out once.
+uint64_t bitsOf(const EffectIdList& ids) {
+  static const std::array<std::pair<const EffectIdList*, uint64_t>, 5> bits = [] {
+    std::array<std::pair<const EffectIdList*, uint64_t>, 5> made;
+    size_t i = 0;
+    for (const EffectIdList* list : { &kAttackerDamageBuffList, &kDefenderRageList, &kDefenderProtectiveBuffList,
+                                      &kAttackerWeakeningList, &kDefenderProtectiveDebuffList })
+      made[i++] = { list, EffectsManager::idBits(list->ids()) };
+    return made;
+  }();
+  for (const auto& [list, b] : bits)
+    if (list == &ids) return b;
+  return ~uint64_t { 0 };  // a list not above: never skipped
+}
+
+// The ids the defender's raising walk values: its raising debuffs and every element's faints.
+uint64_t defenderRaisingBits() {
+  static const uint64_t bits = [] {
+    uint64_t made = EffectsManager::idBits(kDefenderRaisingDebuffs);
+    for (const auto& faints : kElementFaints) made |= EffectsManager::idBits(faints);
+    return made;
+  }();
+  return bits;
+}
+
 // Walks the records of a unit's lists whose id the family holds, in list order; special(id, record, out) returns
-// true when it valued the record itself.
+// true when it valued the record itself. Lists that hold none of the family's ids (most hits) are not walked.
 template <class Special>
 void scanFamily(const Combatant* unit, bool buffs, bool debuffs, const EffectIdList& ids,
                 EffectsManager::ModifierPair& out, Special&& special) {
   if (!unit || !unit->effects_manager) return;
   const EffectsManager& engine = *unit->effects_manager;
+  if (!engine.mayHoldAnyOf(bitsOf(ids), buffs, debuffs)) return;
   for (const EffectList* list : { buffs ? &engine.buffs() : nullptr, debuffs ? &engine.debuffs() : nullptr }) {
     if (!list) continue;
     for (const EffectRecord& record : *list) {
@@ -449,7 +475,8 @@ void EffectsManager::collectActiveRaising(Combatant* attacker, Combatant* defend
     auto current = battle->getAttacker();
     if (current && current->isCharacter()) faints = kElementFaints[static_cast<size_t>(type)];
   }
-  if (defender && defender->effects_manager) {
+  if (defender && defender->effects_manager &&
+      defender->effects_manager->mayHoldAnyOf(defenderRaisingBits(), true, true)) {
     for (const EffectList* list : { &defender->effects_manager->buffs(), &defender->effects_manager->debuffs() }) {
       for (const EffectRecord& record : *list) {
         if (!record) continue;

@@ -32,4 +32,15 @@ std::shared_ptr<Combatant> UnitBattle::unitOf(std::string_view team, int32_t slo
   return battle ? battle->getUnit(team, slot) : nullptr;
 }
 
+int UnitBattle::sideOf(std::string_view team) {
+  for (int side = 0; side < 4; ++side)
+    if (team == SIDES[side]) return side;
+  return -1;
+}
+
+std::shared_ptr<Combatant> UnitBattle::unitOnSide(int side, int32_t slot) {
+  UnitBattle* battle = forLookUp();
+  return battle ? battle->getUnitOnSide(side, slot) : nullptr;
+}
+
 }  // namespace dw

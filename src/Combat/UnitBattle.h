@@ -48,9 +48,16 @@ class UnitBattle {
   static UnitBattle* forLookUp();
   // The unit of that side and slot in the battle in progress, or none: getUnit through forLookUp.
   static std::shared_ptr<Combatant> unitOf(std::string_view team, int32_t slot);
+  // The four side names, in the order unitOnSide numbers them; a side's number, or -1 for another name.
+  static constexpr std::string_view SIDES[] = { "player", "enemy", "player_pet", "enemy_pet" };
+  static int sideOf(std::string_view team);
+  // unitOf for a side named by its number (0 to 3), for the managers that ask on nearly every step of a hit.
+  static std::shared_ptr<Combatant> unitOnSide(int side, int32_t slot);
 
   // --- units and the action in progress -----------------------------------------------------------------------
   virtual std::shared_ptr<Combatant> getUnit(std::string_view team, int32_t slot) = 0;
+  // getUnit of SIDES[side]; an implementer may answer it without comparing the name.
+  virtual std::shared_ptr<Combatant> getUnitOnSide(int side, int32_t slot) { return getUnit(SIDES[side], slot); }
   virtual std::shared_ptr<Combatant> getAttacker() = 0;
   virtual std::shared_ptr<Combatant> getDefender() = 0;
   // For an NPC's or a pet's turn, the character it fights for.

@@ -221,6 +221,15 @@ TEST_F(BattleTest, AHolderCarriesTheUnitLastPlacedInItWhileItHasABody) {
                           { "nobody", 0, nullptr } };
   for (int pass = 0; pass < 2; ++pass)  // asked again: the same answers
     for (const Case& c : loaded) EXPECT_EQ(battle->getUnit(c.team, c.slot), c.unit) << c.team << " " << c.slot;
+  // The same by the side's number, and each unit's effect engine finds its own unit that way.
+  for (const Case& c : loaded) {
+    if (const int side = UnitBattle::sideOf(c.team); side >= 0) {
+      EXPECT_EQ(battle->getUnitOnSide(side, c.slot), c.unit) << c.team << " " << c.slot;
+    }
+    if (c.unit && c.unit->effects_manager) {
+      EXPECT_EQ(c.unit->effects_manager->getCurrentModel(), c.unit) << c.team << " " << c.slot;
+    }
+  }
 
   // Another unit placed in a holder is the one it carries from then on; a holder whose body went carries none.
   battle->placeUnit("enemy", 0, second, nullptr);

@@ -247,6 +247,31 @@ TEST(EffectsManagerTest, QueriesFollowEveryChangeOfTheLists) {
   EXPECT_FALSE(engine.hadEffect("abcdefgh2ijklmnop"));
   EXPECT_TRUE(engine.getEffect("abcdefgh2ijklmnop")->empty());
   EXPECT_EQ(engine.activeEffects({ "abcdefgh2ijklmnop", "abcdefgh1ijklmnop" }), 2u);
+  // A stat family's records, read list by list, follow the changes too.
+  engine.clearAllEffect();
+  EXPECT_TRUE(engine.getActiveBuff("dodge").empty());
+  engine.pushBuff(record("evade", "Buff"));
+  EXPECT_EQ(engine.getActiveBuff("dodge").size(), 1u);
+  EXPECT_TRUE(engine.getActiveDebuff("dodge").empty());
+  engine.pushDebuff(record("numb", "Debuff"));
+  EXPECT_EQ(engine.getActiveDebuff("dodge").size(), 1u);
+  engine.editDebuffs([](EffectList& l) { l.clear(); });
+  EXPECT_TRUE(engine.getActiveDebuff("dodge").empty());
+  EXPECT_EQ(engine.getActiveBuff("dodge").size(), 1u);
+}
+
+// A manager asks the battle for its unit at each call, by its side and slot: every side finds its own unit (the
+// same slot on the other sides holds another), and a team name outside the four sides is looked for among the players.
+TEST(EffectsManagerTest, EachManagerFindsItsOwnUnitBySideAndSlot) {
+  BattleScope b;
+  const std::shared_ptr<TestUnit> units[] = { b->add(Kind::Character, "player", 1, "char_7"),
+                                              b->add(Kind::Enemy, "enemy", 1, "ene_1"),
+                                              b->add(Kind::Pet, "player", 1, "pet_1"),
+                                              b->add(Kind::Pet, "enemy", 1, "pet_2") };
+  for (const auto& unit : units)
+    EXPECT_EQ(unit->effects_manager->getCurrentModel(), unit) << unit->effects_manager->user_team;
+  EXPECT_EQ(EffectsManager("spectator", 1).getCurrentModel(), ITEM_OF(units, 0));
+  EXPECT_EQ(EffectsManager("enemy", 2).getCurrentModel(), nullptr);
 }
 
 TEST(EffectsManagerTest, RefusalsResistancesAndRebounds) {
