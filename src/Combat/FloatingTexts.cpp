@@ -1,6 +1,7 @@
 #include "Combat/FloatingTexts.h"
 
 #include <algorithm>
+#include <array>
 #include <type_traits>
 
 #include "Combat/Effects.h"
@@ -85,24 +86,57 @@ FloatingTexts::Path FloatingTexts::pathFor(const Rectangle& ink, const std::opti
   if (!room) return path;
   // Sideways only as far as the room asks: a text wider than the room keeps its middle.
   if (ink.width <= room->width) path.nudge = std::clamp(ink.x, room->x, room->right() - ink.width) - ink.x;
+  // Every place tried stands in the same column (its edges worked out as each place's own are): one that leaves the
+  // room sideways leaves it at every place, and only what stands across it can block a place or cap its rise. The
+  // rest is left out once instead of at each of the places (most of what the screen keeps clear of stands beside the
+  // text).
+  const double left = ink.x + path.nudge;
+  const double right = left + ink.width;
+  if (left < room->x - 0.5 || right > room->right() + 0.5) return path;
+  const auto inColumn = [&](const Rectangle& r) { return left < r.right() && r.x < right; };
+  // Kept by the thread: a text's place is worked out at every text. A column that holds more than this, which the
+  // screen never shows, is read whole.
+  constexpr size_t COLUMN_ROOM = 96;
+  thread_local std::array<Rectangle, COLUMN_ROOM> columnObstacles, columnRising;
+  const auto keepColumn = [&](std::span<const Rectangle> all, std::array<Rectangle, COLUMN_ROOM>& kept) {
+    size_t n = 0;
+    for (const Rectangle& r : all)
+      if (inColumn(r)) {
+        if (n == kept.size()) return all;
+        kept[n++] = r;
+      }
+    return std::span<const Rectangle>(kept.data(), n);
+  };
+  obstacles = keepColumn(obstacles, columnObstacles);
+  rising = keepColumn(rising, columnRising);
   std::optional<Path> widest;
   const int steps = static_cast<int>(MOST_MOVED_PX / MOVE_STEP_PX);
-  for (int k = 0; k <= steps; ++k)
+  // Once a place up stands above the room's top, every place further up does too, and so below the room's bottom
+  // going down: the search ends when both ways have left the room (a text near an edge of the room tried every step
+  // of the way on the side past it).
+  bool upLeft = false, downLeft = false;
+  for (int k = 0; k <= steps && !(upLeft && downLeft); ++k)
     for (const double sign : { -1.0, 1.0 }) {
       if (k == 0 && sign > 0) continue;
+      bool& sideLeft = sign < 0 ? upLeft : downLeft;
+      if (sideLeft) continue;
       const double shift = sign * k * MOVE_STEP_PX;
-      const Rectangle start { ink.x + path.nudge, ink.y + shift, ink.width, ink.height };
-      if (start.x < room->x - 0.5 || start.right() > room->right() + 0.5 || start.y < room->y ||
-          start.bottom() > room->bottom())
+      const Rectangle start { left, ink.y + shift, ink.width, ink.height };
+      if (start.y < room->y) {
+        if (sign < 0) sideLeft = true;
         continue;
+      }
+      if (start.bottom() > room->bottom()) {
+        if (sign > 0) sideLeft = true;
+        continue;
+      }
       auto blocks = [&](const Rectangle& r) { return crosses(start, r); };
       if (std::any_of(obstacles.begin(), obstacles.end(), blocks) || std::any_of(rising.begin(), rising.end(), blocks))
         continue;
       // Free up its column to the lowest obstacle above it, or the room's top.
       double ceiling = room->y;
       for (const Rectangle& o : obstacles)
-        if (o.x < start.right() && start.x < o.right() && o.bottom() <= start.y)
-          ceiling = std::max(ceiling, o.bottom());
+        if (inColumn(o) && o.bottom() <= start.y) ceiling = std::max(ceiling, o.bottom());
       const double rise = std::min(RISE_PX, start.y - ceiling);
       if (rise >= LEAST_RISE_PX) return { shift, path.nudge, rise };
       if (!widest || rise > widest->rise) widest = Path { shift, path.nudge, rise };

@@ -448,5 +448,53 @@ TEST_F(FloatingTextsTest, LongBurstsKeepEveryWaitingTextWhole) {
   EXPECT_TRUE(texts->buff_overlay().empty());
 }
 
+TEST(FloatingTextPath, OnlyWhatStandsAcrossTheTextsColumnBlocksItsPlaceOrCapsItsRise) {
+  // The text's glyphs stand 100..160 across and 300..320 down, in a room of 800 by 600.
+  const Rectangle room { 0, 0, 800, 600 };
+  const Rectangle ink { 100, 300, 60, 20 };
+  // More in the column than a place is worked out from at once, all below it, then one in its way.
+  std::vector<Rectangle> manyThenOneInTheWay;
+  for (int i = 0; i < 100; ++i) manyThenOneInTheWay.push_back({ 110, 400.0 + i, 10, 1 });
+  manyThenOneInTheWay.push_back({ 100, 290, 60, 40 });
+  struct Case {
+    const char* what;
+    Rectangle ink;
+    std::vector<Rectangle> obstacles, rising;
+    double shift, nudge, rise;
+  };
+  const Case cases[] = {
+    { "nothing in the way", ink, {}, {}, 0, 0, 200 },
+    { "obstacles touching the column's edges", ink, { { 40, 250, 60, 100 }, { 160, 250, 50, 100 } }, {}, 0, 0, 200 },
+    // It stands over 290..330: the nearest place clear of it is 32 up.
+    { "an obstacle a hair into the column", ink, { { 40, 290, 60.5, 40 } }, {}, -32, 0, 200 },
+    // Its bottom at 260 leaves 40 of rise; the first place with 80 is 40 down (the places up stand under it).
+    { "an obstacle above, in the column", ink, { { 120, 200, 10, 60 } }, {}, 40, 0, 80 },
+    { "an obstacle above, beside the column", ink, { { 200, 200, 10, 60 } }, {}, 0, 0, 200 },
+    { "a rising text in the column blocks but caps nothing",
+      ink,
+      { { 200, 0, 10, 10 } },
+      { { 100, 310, 60, 20 } },
+      -12,
+      0,
+      200 },
+    // Moved 30 into the room, its column is 0..60: what stands at 50..70 blocks it, what stands at -40..-10 not.
+    { "the column of a text moved into the room",
+      { -30, 300, 60, 20 },
+      { { -40, 290, 30, 40 }, { 50, 290, 20, 40 } },
+      {},
+      -32,
+      30,
+      200 },
+    { "many in the column, the one in the way last", ink, manyThenOneInTheWay, {}, -32, 0, 200 },
+    { "many rising in the column, the one in the way last", ink, {}, manyThenOneInTheWay, -32, 0, 200 },
+  };
+  for (const Case& c : cases) {
+    const FloatingTexts::Path path = FloatingTexts::pathFor(c.ink, room, c.obstacles, c.rising);
+    EXPECT_EQ(path.shift, c.shift) << c.what;
+    EXPECT_EQ(path.nudge, c.nudge) << c.what;
+    EXPECT_EQ(path.rise, c.rise) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace dw
