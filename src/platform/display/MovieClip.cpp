@@ -218,6 +218,13 @@ void MovieClip::goTo(int index, bool playing) {
   }
   m_frame = std::clamp(index, 0, totalFrames() - 1);
   buildFrame();
+  // Most frames do nothing when entered (a playing clip goes through one at every tick): the frame is then entered
+  // at once, as running its actions would leave it.
+  if (!m_inAction && !frameActs(m_frame)) {
+    m_pending = false;
+    updateActive();
+    return;
+  }
   m_pending = true;
   updateActive();
   runPendingActions();
