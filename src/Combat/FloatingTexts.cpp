@@ -111,28 +111,54 @@ FloatingTexts::Path FloatingTexts::pathFor(const Rectangle& ink, const std::opti
   rising = keepColumn(rising, columnRising);
   std::optional<Path> widest;
   const int steps = static_cast<int>(MOST_MOVED_PX / MOVE_STEP_PX);
-  // Once a place up stands above the room's top, every place further up does too, and so below the room's bottom
-  // going down: the search ends when both ways have left the room (a text near an edge of the room tried every step
-  // of the way on the side past it).
-  bool upLeft = false, downLeft = false;
-  for (int k = 0; k <= steps && !(upLeft && downLeft); ++k)
-    for (const double sign : { -1.0, 1.0 }) {
-      if (k == 0 && sign > 0) continue;
-      bool& sideLeft = sign < 0 ? upLeft : downLeft;
-      if (sideLeft) continue;
-      const double shift = sign * k * MOVE_STEP_PX;
-      const Rectangle start { left, ink.y + shift, ink.width, ink.height };
+  // The places are tried a step up, a step down, two up, two down and so on; each way keeps the step it goes on from
+  // (the place itself is tried once, as the first step up). What blocks a place blocks the places a step further the
+  // same way until the way has passed it (going up a place's top and bottom only rise, so what stands across one
+  // stands across each further one up to the first that is clear of it, and so going down): that first clear step
+  // is looked for among the steps, and the way goes on from there. A way ends at the room's edge: a place up that
+  // stands above the room's top leaves every place further up above it too, and so going down.
+  enum Way { UP, DOWN };
+  int from[2] = { 0, 1 };
+  bool ended[2] = { false, false };
+  const auto placeAt = [&](Way way, int k) {
+    return Rectangle { left, ink.y + (way == UP ? -1.0 : 1.0) * k * MOVE_STEP_PX, ink.width, ink.height };
+  };
+  // The first step past k the way at which the place is clear of r, which stands across the place at k.
+  const auto pastIt = [&](Way way, int k, const Rectangle& r) {
+    int blocked = k, clear = steps + 1;
+    while (clear - blocked > 1) {
+      const int mid = blocked + (clear - blocked) / 2;
+      (crosses(placeAt(way, mid), r) ? blocked : clear) = mid;
+    }
+    return clear;
+  };
+  for (int k = 0; k <= steps; ++k) {
+    if (ended[UP] && ended[DOWN]) break;
+    const int nextUp = ended[UP] ? steps + 1 : from[UP], nextDown = ended[DOWN] ? steps + 1 : from[DOWN];
+    k = std::max(k, std::min(nextUp, nextDown));
+    if (k > steps) break;
+    for (const Way way : { UP, DOWN }) {
+      if (ended[way] || k < from[way]) continue;
+      const double shift = (way == UP ? -1.0 : 1.0) * k * MOVE_STEP_PX;
+      const Rectangle start = placeAt(way, k);
       if (start.y < room->y) {
-        if (sign < 0) sideLeft = true;
+        if (way == UP) ended[UP] = true;
         continue;
       }
       if (start.bottom() > room->bottom()) {
-        if (sign > 0) sideLeft = true;
+        if (way == DOWN) ended[DOWN] = true;
         continue;
       }
       auto blocks = [&](const Rectangle& r) { return crosses(start, r); };
-      if (std::any_of(obstacles.begin(), obstacles.end(), blocks) || std::any_of(rising.begin(), rising.end(), blocks))
+      const Rectangle* blocker = nullptr;
+      if (const auto o = std::find_if(obstacles.begin(), obstacles.end(), blocks); o != obstacles.end())
+        blocker = &*o;
+      else if (const auto r = std::find_if(rising.begin(), rising.end(), blocks); r != rising.end())
+        blocker = &*r;
+      if (blocker) {
+        from[way] = pastIt(way, k, *blocker);
         continue;
+      }
       // Free up its column to the lowest obstacle above it, or the room's top.
       double ceiling = room->y;
       for (const Rectangle& o : obstacles)
@@ -141,6 +167,7 @@ FloatingTexts::Path FloatingTexts::pathFor(const Rectangle& ink, const std::opti
       if (rise >= LEAST_RISE_PX) return { shift, path.nudge, rise };
       if (!widest || rise > widest->rise) widest = Path { shift, path.nudge, rise };
     }
+  }
   if (widest) return *widest;
   return path;
 }

@@ -464,9 +464,24 @@ TEST(FloatingTextPath, OnlyWhatStandsAcrossTheTextsColumnBlocksItsPlaceOrCapsIts
   };
   const Case cases[] = {
     { "nothing in the way", ink, {}, {}, 0, 0, 200 },
-    { "obstacles touching the column's edges", ink, { { 40, 250, 60, 100 }, { 160, 250, 50, 100 } }, {}, 0, 0, 200 },
+    { "obstacles touching the column's edges, beside and above the text",
+      ink,
+      { { 40, 250, 60, 100 }, { 160, 250, 50, 100 }, { 40, 200, 60, 60 }, { 160, 200, 50, 60 } },
+      {},
+      0,
+      0,
+      200 },
     // It stands over 290..330: the nearest place clear of it is 32 up.
     { "an obstacle a hair into the column", ink, { { 40, 290, 60.5, 40 } }, {}, -32, 0, 200 },
+    // Over 290..330 and 220..270: the way up is blocked by one, then the other, to 100 up; down, the first place
+    // clear (32 down) has a rise of 2 under the first, and one with 80 comes later than the way up.
+    { "two obstacles up the column, one after the other",
+      ink,
+      { { 100, 290, 60, 40 }, { 100, 220, 60, 50 } },
+      {},
+      -100,
+      0,
+      200 },
     // Its bottom at 260 leaves 40 of rise; the first place with 80 is 40 down (the places up stand under it).
     { "an obstacle above, in the column", ink, { { 120, 200, 10, 60 } }, {}, 40, 0, 80 },
     { "an obstacle above, beside the column", ink, { { 200, 200, 10, 60 } }, {}, 0, 0, 200 },
@@ -485,6 +500,9 @@ TEST(FloatingTextPath, OnlyWhatStandsAcrossTheTextsColumnBlocksItsPlaceOrCapsIts
       -32,
       30,
       200 },
+    // Starting past the room's top or bottom, the text is taken into the room the other way.
+    { "a text above the room", { 100, -50, 60, 20 }, {}, {}, 132, 0, 82 },
+    { "a text below the room", { 100, 620, 60, 20 }, {}, {}, -40, 0, 200 },
     { "many in the column, the one in the way last", ink, manyThenOneInTheWay, {}, -32, 0, 200 },
     { "many rising in the column, the one in the way last", ink, {}, manyThenOneInTheWay, -32, 0, 200 },
   };
