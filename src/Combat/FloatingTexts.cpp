@@ -112,25 +112,27 @@ FloatingTexts::Path FloatingTexts::pathFor(const Rectangle& ink, const std::opti
   std::optional<Path> widest;
   const int steps = static_cast<int>(MOST_MOVED_PX / MOVE_STEP_PX);
   // The places are tried a step up, a step down, two up, two down and so on; each way keeps the step it goes on from
-  // (the place itself is tried once, as the first step up). What blocks a place blocks the places a step further the
-  // same way until the way has passed it (going up a place's top and bottom only rise, so what stands across one
-  // stands across each further one up to the first that is clear of it, and so going down): that first clear step
-  // is looked for among the steps, and the way goes on from there. A way ends at the room's edge: a place up that
-  // stands above the room's top leaves every place further up above it too, and so going down.
+  // (the place itself is tried once, as the first step up). Going up a place's top and bottom only rise, and going
+  // down they only sink: what stands across one place stands across each further one the same way up to the first
+  // clear of it, and a place past the room's top going down comes into it further on (as one past its bottom going
+  // up). That first step is looked for among the steps, and the way goes on from there, instead of trying each place
+  // on the way (a text's way out from under a plate or into the room is tens of steps long). A way ends at the room's
+  // edge: a place up that stands above the room's top leaves every place further up above it too, and so going down.
   enum Way { UP, DOWN };
   int from[2] = { 0, 1 };
   bool ended[2] = { false, false };
   const auto placeAt = [&](Way way, int k) {
     return Rectangle { left, ink.y + (way == UP ? -1.0 : 1.0) * k * MOVE_STEP_PX, ink.width, ink.height };
   };
-  // The first step past k the way at which the place is clear of r, which stands across the place at k.
-  const auto pastIt = [&](Way way, int k, const Rectangle& r) {
-    int blocked = k, clear = steps + 1;
-    while (clear - blocked > 1) {
-      const int mid = blocked + (clear - blocked) / 2;
-      (crosses(placeAt(way, mid), r) ? blocked : clear) = mid;
+  // The first step past k at which `out` no longer holds of the way's place: it holds at k, and then at each step
+  // further the same way up to the first at which it does not.
+  const auto firstPast = [&](Way way, int k, const auto& out) {
+    int holds = k, past = steps + 1;
+    while (past - holds > 1) {
+      const int mid = holds + (past - holds) / 2;
+      (out(placeAt(way, mid)) ? holds : past) = mid;
     }
-    return clear;
+    return past;
   };
   for (int k = 0; k <= steps; ++k) {
     if (ended[UP] && ended[DOWN]) break;
@@ -141,12 +143,20 @@ FloatingTexts::Path FloatingTexts::pathFor(const Rectangle& ink, const std::opti
       if (ended[way] || k < from[way]) continue;
       const double shift = (way == UP ? -1.0 : 1.0) * k * MOVE_STEP_PX;
       const Rectangle start = placeAt(way, k);
-      if (start.y < room->y) {
-        if (way == UP) ended[UP] = true;
+      // A place past the room's top going down (or its bottom going up) comes into the room further on.
+      if (const auto aboveTop = [&](const Rectangle& p) { return p.y < room->y; }; aboveTop(start)) {
+        if (way == UP)
+          ended[UP] = true;
+        else
+          from[DOWN] = firstPast(DOWN, k, aboveTop);
         continue;
       }
-      if (start.bottom() > room->bottom()) {
-        if (way == DOWN) ended[DOWN] = true;
+      if (const auto belowBottom = [&](const Rectangle& p) { return p.bottom() > room->bottom(); };
+          belowBottom(start)) {
+        if (way == DOWN)
+          ended[DOWN] = true;
+        else
+          from[UP] = firstPast(UP, k, belowBottom);
         continue;
       }
       auto blocks = [&](const Rectangle& r) { return crosses(start, r); };
@@ -156,7 +166,7 @@ FloatingTexts::Path FloatingTexts::pathFor(const Rectangle& ink, const std::opti
       else if (const auto r = std::find_if(rising.begin(), rising.end(), blocks); r != rising.end())
         blocker = &*r;
       if (blocker) {
-        from[way] = pastIt(way, k, *blocker);
+        from[way] = firstPast(way, k, [&](const Rectangle& p) { return crosses(p, *blocker); });
         continue;
       }
       // Free up its column to the lowest obstacle above it, or the room's top.

@@ -512,6 +512,13 @@ TEST(FloatingTextPath, OnlyWhatStandsAcrossTheTextsColumnBlocksItsPlaceOrCapsIts
     EXPECT_EQ(path.nudge, c.nudge) << c.what;
     EXPECT_EQ(path.rise, c.rise) << c.what;
   }
+  // Above a room too short for a full rise, whose lower half is taken: the way down comes into the room at its top,
+  // and the widest place is the last one clear of what stands below.
+  const std::vector<Rectangle> below { { 100, 30, 60, 30 } };
+  const FloatingTexts::Path inShortRoom =
+      FloatingTexts::pathFor({ 100, -50, 60, 20 }, Rectangle { 0, 0, 800, 60 }, below, {});
+  EXPECT_EQ(inShortRoom.shift, 60);
+  EXPECT_EQ(inShortRoom.rise, 10);
 }
 
 }  // namespace
