@@ -454,6 +454,7 @@ TEST(FloatingTextPath, OnlyWhatStandsAcrossTheTextsColumnBlocksItsPlaceOrCapsIts
   const Rectangle ink { 100, 300, 60, 20 };
   // More in the column than a place is worked out from at once, all below it, then one in its way.
   std::vector<Rectangle> manyThenOneInTheWay;
+  manyThenOneInTheWay.reserve(101);
   for (int i = 0; i < 100; ++i) manyThenOneInTheWay.push_back({ 110, 400.0 + i, 10, 1 });
   manyThenOneInTheWay.push_back({ 100, 290, 60, 40 });
   struct Case {
