@@ -569,8 +569,9 @@ void Battle::textObstacles(std::vector<platform::display::Rectangle>& out) {
   now.rects.clear();
   // `place`: the object's concatenated matrix, which the walk works out from its parent's.
   auto add = [&](const DisplayObject& object, const platform::display::Matrix& place) {
-    const platform::display::Rectangle r = &object == m_textLayer.get()
-                                               ? object.boundsThrough({}, true)
+    const platform::display::Rectangle r = &object == m_textLayer.get() ? object.boundsThrough({}, true)
+                                           : platform::display::displayCast<DisplayObjectContainer>(&object)
+                                               ? m_walkedButtons.getBounds(object, layer.transformFrom(place, top))
                                                : object.boundsThrough(layer.transformFrom(place, top), true);
     if (!r.isEmpty()) now.rects.push_back(r);
   };

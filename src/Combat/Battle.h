@@ -735,6 +735,10 @@ class Battle : public Screen, public FloatingTextHost {
     const platform::display::TextMeasurer* measurer { nullptr };
   };
   static constexpr size_t KEPT_WALKED_PARTS = 64, KEPT_WALKED_RECTS = 512;
+  // The buttons met on the walks of the parts that changed (a unit's own buttons stay as they were while its body
+  // moves), each measured again only when it changed or moved.
+  static constexpr size_t KEPT_WALKED_BUTTONS = 48;
+  platform::display::KeptBounds m_walkedButtons { KEPT_WALKED_BUTTONS };
   // The walks of the last text, and those of the text appearing now; they trade places after each text.
   KeptWalks m_walks, m_walksNow;
   bool m_agilityBarSetUp { false };

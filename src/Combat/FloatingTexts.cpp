@@ -1,6 +1,7 @@
 #include "Combat/FloatingTexts.h"
 
 #include <algorithm>
+#include <array>
 #include <type_traits>
 
 #include "Combat/Effects.h"
@@ -85,28 +86,98 @@ FloatingTexts::Path FloatingTexts::pathFor(const Rectangle& ink, const std::opti
   if (!room) return path;
   // Sideways only as far as the room asks: a text wider than the room keeps its middle.
   if (ink.width <= room->width) path.nudge = std::clamp(ink.x, room->x, room->right() - ink.width) - ink.x;
+  // Every place tried stands in the same column (its edges worked out as each place's own are): one that leaves the
+  // room sideways leaves it at every place, and only what stands across it can block a place or cap its rise. The
+  // rest is left out once instead of at each of the places (most of what the screen keeps clear of stands beside the
+  // text).
+  const double left = ink.x + path.nudge;
+  const double right = left + ink.width;
+  if (left < room->x - 0.5 || right > room->right() + 0.5) return path;
+  const auto inColumn = [&](const Rectangle& r) { return left < r.right() && r.x < right; };
+  // Kept by the thread: a text's place is worked out at every text. A column that holds more than this, which the
+  // screen never shows, is read whole.
+  constexpr size_t COLUMN_ROOM = 96;
+  thread_local std::array<Rectangle, COLUMN_ROOM> columnObstacles, columnRising;
+  const auto keepColumn = [&](std::span<const Rectangle> all, std::array<Rectangle, COLUMN_ROOM>& kept) {
+    size_t n = 0;
+    for (const Rectangle& r : all)
+      if (inColumn(r)) {
+        if (n == kept.size()) return all;
+        kept[n++] = r;
+      }
+    return std::span<const Rectangle>(kept.data(), n);
+  };
+  obstacles = keepColumn(obstacles, columnObstacles);
+  rising = keepColumn(rising, columnRising);
   std::optional<Path> widest;
   const int steps = static_cast<int>(MOST_MOVED_PX / MOVE_STEP_PX);
-  for (int k = 0; k <= steps; ++k)
-    for (const double sign : { -1.0, 1.0 }) {
-      if (k == 0 && sign > 0) continue;
-      const double shift = sign * k * MOVE_STEP_PX;
-      const Rectangle start { ink.x + path.nudge, ink.y + shift, ink.width, ink.height };
-      if (start.x < room->x - 0.5 || start.right() > room->right() + 0.5 || start.y < room->y ||
-          start.bottom() > room->bottom())
+  // The places are tried a step up, a step down, two up, two down and so on; each way keeps the step it goes on from
+  // (the place itself is tried once, as the first step up). Going up a place's top and bottom only rise, and going
+  // down they only sink: what stands across one place stands across each further one the same way up to the first
+  // clear of it, and a place past the room's top going down comes into it further on (as one past its bottom going
+  // up). That first step is looked for among the steps, and the way goes on from there, instead of trying each place
+  // on the way (a text's way out from under a plate or into the room is tens of steps long). A way ends at the room's
+  // edge: a place up that stands above the room's top leaves every place further up above it too, and so going down.
+  enum Way { UP, DOWN };
+  int from[2] = { 0, 1 };
+  bool ended[2] = { false, false };
+  const auto placeAt = [&](Way way, int k) {
+    return Rectangle { left, ink.y + (way == UP ? -1.0 : 1.0) * k * MOVE_STEP_PX, ink.width, ink.height };
+  };
+  // The first step past k at which `out` no longer holds of the way's place: it holds at k, and then at each step
+  // further the same way up to the first at which it does not.
+  const auto firstPast = [&](Way way, int k, const auto& out) {
+    int holds = k, past = steps + 1;
+    while (past - holds > 1) {
+      const int mid = holds + (past - holds) / 2;
+      (out(placeAt(way, mid)) ? holds : past) = mid;
+    }
+    return past;
+  };
+  for (int k = 0; k <= steps; ++k) {
+    if (ended[UP] && ended[DOWN]) break;
+    const int nextUp = ended[UP] ? steps + 1 : from[UP], nextDown = ended[DOWN] ? steps + 1 : from[DOWN];
+    k = std::max(k, std::min(nextUp, nextDown));
+    if (k > steps) break;
+    for (const Way way : { UP, DOWN }) {
+      if (ended[way] || k < from[way]) continue;
+      const double shift = (way == UP ? -1.0 : 1.0) * k * MOVE_STEP_PX;
+      const Rectangle start = placeAt(way, k);
+      // A place past the room's top going down (or its bottom going up) comes into the room further on.
+      if (const auto aboveTop = [&](const Rectangle& p) { return p.y < room->y; }; aboveTop(start)) {
+        if (way == UP)
+          ended[UP] = true;
+        else
+          from[DOWN] = firstPast(DOWN, k, aboveTop);
         continue;
+      }
+      if (const auto belowBottom = [&](const Rectangle& p) { return p.bottom() > room->bottom(); };
+          belowBottom(start)) {
+        if (way == DOWN)
+          ended[DOWN] = true;
+        else
+          from[UP] = firstPast(UP, k, belowBottom);
+        continue;
+      }
       auto blocks = [&](const Rectangle& r) { return crosses(start, r); };
-      if (std::any_of(obstacles.begin(), obstacles.end(), blocks) || std::any_of(rising.begin(), rising.end(), blocks))
+      const Rectangle* blocker = nullptr;
+      if (const auto o = std::find_if(obstacles.begin(), obstacles.end(), blocks); o != obstacles.end())
+        blocker = &*o;
+      else if (const auto r = std::find_if(rising.begin(), rising.end(), blocks); r != rising.end())
+        blocker = &*r;
+      if (blocker) {
+        from[way] = firstPast(way, k, [&](const Rectangle& p) { return crosses(p, *blocker); });
         continue;
+      }
       // Free up its column to the lowest obstacle above it, or the room's top.
       double ceiling = room->y;
       for (const Rectangle& o : obstacles)
-        if (o.x < start.right() && start.x < o.right() && o.bottom() <= start.y)
-          ceiling = std::max(ceiling, o.bottom());
+        if (inColumn(o) && o.bottom() <= start.y) ceiling = std::max(ceiling, o.bottom());
       const double rise = std::min(RISE_PX, start.y - ceiling);
       if (rise >= LEAST_RISE_PX) return { shift, path.nudge, rise };
       if (!widest || rise > widest->rise) widest = Path { shift, path.nudge, rise };
     }
+  }
   if (widest) return *widest;
   return path;
 }

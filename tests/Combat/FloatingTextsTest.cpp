@@ -448,5 +448,79 @@ TEST_F(FloatingTextsTest, LongBurstsKeepEveryWaitingTextWhole) {
   EXPECT_TRUE(texts->buff_overlay().empty());
 }
 
+TEST(FloatingTextPath, OnlyWhatStandsAcrossTheTextsColumnBlocksItsPlaceOrCapsItsRise) {
+  // The text's glyphs stand 100..160 across and 300..320 down, in a room of 800 by 600.
+  const Rectangle room { 0, 0, 800, 600 };
+  const Rectangle ink { 100, 300, 60, 20 };
+  // More in the column than a place is worked out from at once, all below it, then one in its way.
+  std::vector<Rectangle> manyThenOneInTheWay;
+  manyThenOneInTheWay.reserve(101);
+  for (int i = 0; i < 100; ++i) manyThenOneInTheWay.push_back({ 110, 400.0 + i, 10, 1 });
+  manyThenOneInTheWay.push_back({ 100, 290, 60, 40 });
+  struct Case {
+    const char* what;
+    Rectangle ink;
+    std::vector<Rectangle> obstacles, rising;
+    double shift, nudge, rise;
+  };
+  const Case cases[] = {
+    { "nothing in the way", ink, {}, {}, 0, 0, 200 },
+    { "obstacles touching the column's edges, beside and above the text",
+      ink,
+      { { 40, 250, 60, 100 }, { 160, 250, 50, 100 }, { 40, 200, 60, 60 }, { 160, 200, 50, 60 } },
+      {},
+      0,
+      0,
+      200 },
+    // It stands over 290..330: the nearest place clear of it is 32 up.
+    { "an obstacle a hair into the column", ink, { { 40, 290, 60.5, 40 } }, {}, -32, 0, 200 },
+    // Over 290..330 and 220..270: the way up is blocked by one, then the other, to 100 up; down, the first place
+    // clear (32 down) has a rise of 2 under the first, and one with 80 comes later than the way up.
+    { "two obstacles up the column, one after the other",
+      ink,
+      { { 100, 290, 60, 40 }, { 100, 220, 60, 50 } },
+      {},
+      -100,
+      0,
+      200 },
+    // Its bottom at 260 leaves 40 of rise; the first place with 80 is 40 down (the places up stand under it).
+    { "an obstacle above, in the column", ink, { { 120, 200, 10, 60 } }, {}, 40, 0, 80 },
+    { "an obstacle above, beside the column", ink, { { 200, 200, 10, 60 } }, {}, 0, 0, 200 },
+    { "a rising text in the column blocks but caps nothing",
+      ink,
+      { { 200, 0, 10, 10 } },
+      { { 100, 310, 60, 20 } },
+      -12,
+      0,
+      200 },
+    // Moved 30 into the room, its column is 0..60: what stands at 50..70 blocks it, what stands at -40..-10 not.
+    { "the column of a text moved into the room",
+      { -30, 300, 60, 20 },
+      { { -40, 290, 30, 40 }, { 50, 290, 20, 40 } },
+      {},
+      -32,
+      30,
+      200 },
+    // Starting past the room's top or bottom, the text is taken into the room the other way.
+    { "a text above the room", { 100, -50, 60, 20 }, {}, {}, 132, 0, 82 },
+    { "a text below the room", { 100, 620, 60, 20 }, {}, {}, -40, 0, 200 },
+    { "many in the column, the one in the way last", ink, manyThenOneInTheWay, {}, -32, 0, 200 },
+    { "many rising in the column, the one in the way last", ink, {}, manyThenOneInTheWay, -32, 0, 200 },
+  };
+  for (const Case& c : cases) {
+    const FloatingTexts::Path path = FloatingTexts::pathFor(c.ink, room, c.obstacles, c.rising);
+    EXPECT_EQ(path.shift, c.shift) << c.what;
+    EXPECT_EQ(path.nudge, c.nudge) << c.what;
+    EXPECT_EQ(path.rise, c.rise) << c.what;
+  }
+  // Above a room too short for a full rise, whose lower half is taken: the way down comes into the room at its top,
+  // and the widest place is the last one clear of what stands below.
+  const std::vector<Rectangle> below { { 100, 30, 60, 30 } };
+  const FloatingTexts::Path inShortRoom =
+      FloatingTexts::pathFor({ 100, -50, 60, 20 }, Rectangle { 0, 0, 800, 60 }, below, {});
+  EXPECT_EQ(inShortRoom.shift, 60);
+  EXPECT_EQ(inShortRoom.rise, 10);
+}
+
 }  // namespace
 }  // namespace dw

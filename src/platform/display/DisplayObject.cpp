@@ -81,10 +81,13 @@ void DisplayObject::markChanged(bool ownLook) {
   static std::atomic<uint64_t> versions { 0 };
   m_changedSelf = true;
   const uint64_t version = versions.fetch_add(1, std::memory_order_relaxed) + 1;
-  // All the way up: a mask anywhere above changes the look of what it masks.
-  for (DisplayObject* o = this; o; o = o->m_parent) {
-    if (o != this || ownLook) o->m_lookVersion = version;
-    if (o != this) o->m_changedBelow = true;
+  if (ownLook) m_lookVersion = version;
+  if (m_maskOf && !m_maskOf->m_changedSelf) m_maskOf->markChanged();
+  // All the way up: a mask anywhere above changes the look of what it masks. The object itself is done apart, so
+  // that each step up (a tween's every write takes a dozen) only marks.
+  for (DisplayObject* o = m_parent; o; o = o->m_parent) {
+    o->m_lookVersion = version;
+    o->m_changedBelow = true;
     if (o->m_maskOf && !o->m_maskOf->m_changedSelf) o->m_maskOf->markChanged();
   }
 }

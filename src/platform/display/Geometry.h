@@ -1,6 +1,7 @@
 #pragma once
 // Points, rectangles and 2D affine matrices of the display tree. A matrix maps (x, y) to
 // (a x + c y + tx, b x + d y + ty), as the transforms of the art are stored.
+#include <algorithm>
 #include <cmath>
 
 namespace platform::display {
@@ -54,5 +55,31 @@ struct Matrix {
   // Scale, then rotate (degrees), then translate, as a display object composes its own transform.
   static Matrix compose(double x, double y, double scaleX, double scaleY, double rotationDeg);
 };
+
+// Inline: taken for every object of every walk of the tree, where a call cost as much as the products.
+inline Matrix Matrix::concat(const Matrix& m) const {
+  return { a * m.a + b * m.c, a * m.b + b * m.d,          c * m.a + d * m.c,
+           c * m.b + d * m.d, tx * m.a + ty * m.c + m.tx, tx * m.b + ty * m.d + m.ty };
+}
+
+inline Rectangle Matrix::transformRect(const Rectangle& r) const {
+  Point p[4] = { apply({ r.x, r.y }), apply({ r.right(), r.y }), apply({ r.x, r.bottom() }),
+                 apply({ r.right(), r.bottom() }) };
+  double l = p[0].x, t = p[0].y, rr = p[0].x, bb = p[0].y;
+  for (const Point& q : p) {
+    l = std::min(l, q.x);
+    t = std::min(t, q.y);
+    rr = std::max(rr, q.x);
+    bb = std::max(bb, q.y);
+  }
+  return { l, t, rr - l, bb - t };
+}
+
+inline Matrix Matrix::compose(double x, double y, double sx, double sy, double rotationDeg) {
+  if (rotationDeg == 0) return { sx, 0, 0, sy, x, y };
+  double rad = rotationDeg * M_PI / 180.0;
+  double cs = std::cos(rad), sn = std::sin(rad);
+  return { sx * cs, sx * sn, -sy * sn, sy * cs, x, y };
+}
 
 }  // namespace platform::display

@@ -218,6 +218,13 @@ void MovieClip::goTo(int index, bool playing) {
   }
   m_frame = std::clamp(index, 0, totalFrames() - 1);
   buildFrame();
+  // Most frames do nothing when entered (a playing clip goes through one at every tick): the frame is then entered
+  // at once, as running its actions would leave it.
+  if (!m_inAction && !frameActs(m_frame)) {
+    m_pending = false;
+    updateActive();
+    return;
+  }
   m_pending = true;
   updateActive();
   runPendingActions();
@@ -312,6 +319,18 @@ void MovieClip::reserveFrameRoom() {
   m_timelineChildren.reserve(most);
 }
 
+bool MovieClip::holdsTheSameChildren(const std::vector<Placement>& wanted) const {
+  if (wanted.size() != m_timelineChildren.size()) return false;
+  for (size_t i = 0; i < wanted.size(); ++i) {
+    const TimelineChild& c = m_timelineChildren[i];
+    // Depths rising strictly: each placement is the one of its depth that a child is matched with.
+    if (c.depth != wanted[i].depth || c.symbol != wanted[i].symbol || !c.object || c.object->parent() != this ||
+        (i > 0 && wanted[i].depth <= wanted[i - 1].depth))
+      return false;
+  }
+  return true;
+}
+
 void MovieClip::childRemoved(DisplayObject* child) {
   std::erase_if(m_timelineChildren, [&](const TimelineChild& c) { return c.object == child; });
   for (FrameInBuild* b = m_building; b; b = b->outer)
@@ -324,6 +343,24 @@ void MovieClip::buildFrame() {
   if (state == m_builtState || state >= m_timeline->states.size()) return;
   m_builtState = state;
   const std::vector<Placement>& wanted = m_timeline->states[state];
+  auto apply = [](DisplayObject& o, const Placement& p) {
+    if (o.name() != p.name) o.setName(p.name);
+    o.setMatrix(p.matrix);
+    o.setColorTransform(p.colorTransform);
+    if (o.filters() != p.filters) o.setFilters(p.filters);
+    o.setBlendMode(p.blendMode);
+    o.setVisible(p.visible);
+  };
+  // Most frames of a playing clip show the children of the frame before, only placed anew: then nothing comes or
+  // goes, no listener runs, and each child takes its new placement where it stands.
+  if (holdsTheSameChildren(wanted)) {
+    for (size_t i = 0; i < wanted.size(); ++i) {
+      TimelineChild& c = m_timelineChildren[i];
+      if (!c.applied || !samePlacement(*c.applied, wanted[i])) apply(*c.object, wanted[i]);
+      c.applied = &wanted[i];
+    }
+    return;
+  }
   auto matches = [&](const TimelineChild& c) {
     auto it = std::lower_bound(wanted.begin(), wanted.end(), c.depth,
                                [](const Placement& p, int depth) { return p.depth < depth; });
@@ -337,14 +374,6 @@ void MovieClip::buildFrame() {
     if (c.object->parent() == this && !matches(c)) leaving.list().push_back(c.object->shared_from_this());
   for (auto& obj : leaving.list()) removeChild(obj.get());
 
-  auto apply = [](DisplayObject& o, const Placement& p) {
-    if (o.name() != p.name) o.setName(p.name);
-    o.setMatrix(p.matrix);
-    o.setColorTransform(p.colorTransform);
-    if (o.filters() != p.filters) o.setFilters(p.filters);
-    o.setBlendMode(p.blendMode);
-    o.setVisible(p.visible);
-  };
   // The new list is built in the clip's own, from a copy of the old one kept for that depth of building (a frame
   // built from inside this one, by a listener of the children added, copies into the next depth's): a clip keeps the
   // room of its list from frame to frame, also when it is put back and handed out again.

@@ -124,6 +124,8 @@ class MovieClip : public Sprite {
   bool goToNumber(int frame, std::string_view scene, bool playing);
   int sceneIndexOf(int frameIndex) const;
   void buildFrame();
+  // Whether the children the timeline placed are, depth by depth, those the placements ask for.
+  bool holdsTheSameChildren(const std::vector<Placement>& wanted) const;
   void runPendingActions();
   void runActions(int frameIndex);
   // Whether entering the frame runs anything: a sound, a script, or the movie's own actions.
