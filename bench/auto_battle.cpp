@@ -8,14 +8,14 @@
 // the share of battles in which a fallen unit of ours rose again. A battle that does not end within half an hour of
 // virtual time fails the benchmark. The battle texts' layouts, which the renderer draws from, are reported apart
 // (layouts_per_action, layout_cpu_ms_per_action) and are not in the two figures above. Measured (Release, held to
-// one core with taskset, 15 CPUs all busy at load 24 to 29, medians of five runs taken in turn with the build before
-// the art's parts kept their walks between texts): cpu_ms_per_action 0.51 for both (goal under 0.25: past it; one
-// battle's figure varies by half from run to run at that load, more than the change),
-// layout_cpu_ms_per_action 0.08 for 13 layouts, allocs_per_action 0 (goal 0). Counted under callgrind (the steady
-// path's counts go to a file of their own, ending before the battle's teardown, which is not in the figures), the
-// game thread's instructions on a battle's steady path outside the layouts went from 63.5 M to 57.9 M with the walks
-// kept: the texts' obstacles from 14.6 M to 9.0 M. Of the rest, the frame scripts of the units' attacks (the hits'
-// damage and effects) are 14.5 M, the timelines' frames 8 M, the tweens 6 M and a text's path search 3 M.
+// one core with taskset on a quiet machine at load 1 to 3, five runs of one battle each, taken in turn with the build
+// before the effect lists kept masks of their ids and the frames, marks and text paths cost less):
+// cpu_ms_per_action 0.280 before and 0.256 after (medians; goal under 0.25: still past it), layout_cpu_ms_per_action
+// 0.06 for 13 layouts, allocs_per_action 0 (goal 0). Counted under callgrind (the steady path's counts go to a file of
+// their own, ending before the battle's teardown), the game thread's instructions on a battle's steady path, outside
+// the layouts and the harness's own looking, went from 55.5 M to 47.6 M. What is left is spread thin: the units'
+// attack frame scripts (the hits' damage and effects, some 9 M), the texts' obstacles (8 M, of them 2 M the turn
+// bar measured again as its heads move), the timelines' frames (6 M) and the tweens (5 M).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
