@@ -244,7 +244,7 @@ template <class Slots>
 // Asked on every unit look-up: kept small enough to be read in place.
 inline Battle::HolderSlot* Battle::holderSlot(int side, int32_t slot) {
   constexpr int32_t SIZE = BattleVars::TEAM_SIZE;
-  if (side < 0 || side > 3 || slot < 0 || slot >= SIZE) return nullptr;
+  if (side < 0 || side >= static_cast<int>(std::size(UnitBattle::SIDES)) || slot < 0 || slot >= SIZE) return nullptr;
   if (m_holderSlots.empty()) nameHolderSlots(m_holderSlots);
   return &m_holderSlots[size_t(side) * SIZE + size_t(slot)];
 }
@@ -292,7 +292,9 @@ Battle::UnitPtr Battle::getUnit(std::string_view team, int32_t slot) {
 
 Battle::UnitPtr Battle::getUnitOnSide(int side, int32_t slot) {
   if (HolderSlot* known = holderSlot(side, slot)) return unitIn(*known);
-  return getUnit(side >= 0 && side < 4 ? UnitBattle::SIDES[side] : std::string_view(), slot);
+  // A slot outside the side (or a side outside the four) is looked up by its name, as getUnit does.
+  const bool named = side >= 0 && side < static_cast<int>(std::size(UnitBattle::SIDES));
+  return getUnit(named ? UnitBattle::SIDES[side] : std::string_view(), slot);
 }
 
 void Battle::unitLoadFailed(const std::string& identifier, std::string_view why) {

@@ -330,9 +330,8 @@ bool EffectsManager::mayHoldAnyOf(uint64_t bits, bool buffs, bool debuffs) const
 
 Value* EffectsManager::activeRecord(std::string_view id) const {
   const uint64_t key = idKey(id);
-  const std::vector<Indexed>& entries = index();
-  if (!((m_presentBits[0] | m_presentBits[1]) & idBit(key))) return nullptr;
-  for (const Indexed& entry : entries) {
+  if (!mayHoldAnyOf(idBit(key), true, true)) return nullptr;
+  for (const Indexed& entry : index()) {
     if (entry.key == key && isId(entry.record, id) && durationOf(*entry.record) > 0) return entry.record.get();
   }
   return nullptr;
@@ -351,7 +350,7 @@ uint32_t EffectsManager::activeEffects(std::initializer_list<std::string_view> i
     keys[count] = idKey(wanted);
     wantedBits |= idBit(keys[count++]);
   }
-  if (!((m_presentBits[0] | m_presentBits[1]) & wantedBits)) return 0;
+  if (!mayHoldAnyOf(wantedBits, true, true)) return 0;
   for (const Indexed& entry : entries) {
     uint32_t bit = 1;
     size_t i = 0;
@@ -369,9 +368,8 @@ uint32_t EffectsManager::activeEffects(std::initializer_list<std::string_view> i
 
 EffectRecord EffectsManager::getEffect(std::string_view id) const {
   const uint64_t key = idKey(id);
-  const std::vector<Indexed>& entries = index();
-  if ((m_presentBits[0] | m_presentBits[1]) & idBit(key)) {
-    for (const Indexed& entry : entries) {
+  if (mayHoldAnyOf(idBit(key), true, true)) {
+    for (const Indexed& entry : index()) {
       if (entry.key == key && isId(entry.record, id) && durationOf(*entry.record) > 0) return entry.record;
     }
   }

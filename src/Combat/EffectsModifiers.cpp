@@ -102,18 +102,10 @@ constexpr EffectIdList kAttackerWeakeningList(kAttackerWeakening);
 constexpr EffectIdList kDefenderProtectiveDebuffList(kDefenderProtectiveDebuffs);
 
 // The engine's bits of one of the lists above, worked out once.
-uint64_t bitsOf(const EffectIdList& ids) {
-  static const std::array<std::pair<const EffectIdList*, uint64_t>, 5> bits = [] {
-    std::array<std::pair<const EffectIdList*, uint64_t>, 5> made;
-    size_t i = 0;
-    for (const EffectIdList* list : { &kAttackerDamageBuffList, &kDefenderRageList, &kDefenderProtectiveBuffList,
-                                      &kAttackerWeakeningList, &kDefenderProtectiveDebuffList })
-      made[i++] = { list, EffectsManager::idBits(list->ids()) };
-    return made;
-  }();
-  for (const auto& [list, b] : bits)
-    if (list == &ids) return b;
-  return ~uint64_t { 0 };  // a list not above: never skipped
+template <const EffectIdList& FamilyList>
+uint64_t bitsOf() {
+  static const uint64_t bits = EffectsManager::idBits(FamilyList.ids());
+  return bits;
 }
 
 // The ids the defender's raising walk values: its raising debuffs and every element's faints.
@@ -128,18 +120,17 @@ uint64_t defenderRaisingBits() {
 
 // Walks the records of a unit's lists whose id the family holds, in list order; special(id, record, out) returns
 // true when it valued the record itself. Lists that hold none of the family's ids (most hits) are not walked.
-template <class Special>
-void scanFamily(const Combatant* unit, bool buffs, bool debuffs, const EffectIdList& ids,
-                EffectsManager::ModifierPair& out, Special&& special) {
+template <const EffectIdList& FamilyList, class Special>
+void scanFamily(const Combatant* unit, bool buffs, bool debuffs, EffectsManager::ModifierPair& out, Special&& special) {
   if (!unit || !unit->effects_manager) return;
   const EffectsManager& engine = *unit->effects_manager;
-  if (!engine.mayHoldAnyOf(bitsOf(ids), buffs, debuffs)) return;
+  if (!engine.mayHoldAnyOf(bitsOf<FamilyList>(), buffs, debuffs)) return;
   for (const EffectList* list : { buffs ? &engine.buffs() : nullptr, debuffs ? &engine.debuffs() : nullptr }) {
     if (!list) continue;
     for (const EffectRecord& record : *list) {
       if (!record) continue;
       const std::string_view id = textOf(*record, "effect");
-      if (!ids.contains(id)) continue;
+      if (!FamilyList.contains(id)) continue;
       if (!special(id, *record, out)) plainTerm(*record, out);
     }
   }
@@ -453,22 +444,22 @@ void EffectsManager::collectActiveRaising(Combatant* attacker, Combatant* defend
   auto battle = UnitBattle::current();
   const int32_t type = battle ? battle->skillUsedType() : 0;
   // The attacker's damage buffs.
-  scanFamily(attacker, true, true, kAttackerDamageBuffList, out,
-             [&](std::string_view id, const Value& r, ModifierPair& o) {
-               if (id == "senjutsu_strengthen") {
-                 const double sp = attacker->health_manager ? attacker->health_manager->max_sp : 0;
-                 addPoints(o, platform::roundHalfUp(sp * num(r, "amount") / 100));
-                 return true;
-               }
-               if (id == "extreme_mode") {
-                 const int32_t number = battle ? skillNumber(battle->skillUsedId()) : 0;
-                 if (type == 6 || (number >= 1000 && number <= 1005)) o.multiplicative.push_back(num(r, "amount"));
-                 return true;
-               }
-               return false;
-             });
+  scanFamily<kAttackerDamageBuffList>(
+      attacker, true, true, out, [&](std::string_view id, const Value& r, ModifierPair& o) {
+        if (id == "senjutsu_strengthen") {
+          const double sp = attacker->health_manager ? attacker->health_manager->max_sp : 0;
+          addPoints(o, platform::roundHalfUp(sp * num(r, "amount") / 100));
+          return true;
+        }
+        if (id == "extreme_mode") {
+          const int32_t number = battle ? skillNumber(battle->skillUsedId()) : 0;
+          if (type == 6 || (number >= 1000 && number <= 1005)) o.multiplicative.push_back(num(r, "amount"));
+          return true;
+        }
+        return false;
+      });
   // The defender's rage; the attacker's raising debuffs are an empty family.
-  scanFamily(defender, true, true, kDefenderRageList, out, kNoSpecial);
+  scanFamily<kDefenderRageList>(defender, true, true, out, kNoSpecial);
   // The defender's raising debuffs, the faints of the current jutsu, then its own gear's exposure.
   std::array<std::string_view, 2> faints {};
   if (battle && battle->attackType() == "skill" && type >= 1 && type <= 5) {
@@ -506,49 +497,49 @@ void EffectsManager::gearExposeDefence(Combatant* defender, ModifierPair& out) {
 
 void EffectsManager::collectActiveCutting(Combatant* attacker, Combatant* defender, ModifierPair& out) {
   // The attacker's cutting buffs are an empty family. The defender's protective buffs, from its buff list only:
-  scanFamily(defender, true, false, kDefenderProtectiveBuffList, out,
-             [](std::string_view id, const Value& r, ModifierPair& o) {
-               if (id == "stealth") {
-                 if (textIs(r, "calc_type", "percent")) {
-                   o.multiplicative.push_back(num(r, "amount_protection"));
-                 } else {
-                   addPoints(o, num(r, "amount_protection"));
-                 }
-                 return true;
-               }
-               if (id == "plus_protection") {
-                 const Value& given = platform::at(r, "new_amount");
-                 if (given.is_null()) return true;
-                 const double amount = num(r, "new_amount");
-                 if (textIs(r, "calc_type", "percent")) {
-                   o.multiplicative.push_back(amount);
-                 } else {
-                   addPoints(o, amount);
-                 }
-                 return true;
-               }
-               return false;
-             });
+  scanFamily<kDefenderProtectiveBuffList>(defender, true, false, out,
+                                          [](std::string_view id, const Value& r, ModifierPair& o) {
+                                            if (id == "stealth") {
+                                              if (textIs(r, "calc_type", "percent")) {
+                                                o.multiplicative.push_back(num(r, "amount_protection"));
+                                              } else {
+                                                addPoints(o, num(r, "amount_protection"));
+                                              }
+                                              return true;
+                                            }
+                                            if (id == "plus_protection") {
+                                              const Value& given = platform::at(r, "new_amount");
+                                              if (given.is_null()) return true;
+                                              const double amount = num(r, "new_amount");
+                                              if (textIs(r, "calc_type", "percent")) {
+                                                o.multiplicative.push_back(amount);
+                                              } else {
+                                                addPoints(o, amount);
+                                              }
+                                              return true;
+                                            }
+                                            return false;
+                                          });
   // The attacker's weakening effects.
-  scanFamily(attacker, true, true, kAttackerWeakeningList, out,
-             [](std::string_view id, const Value& r, ModifierPair& o) {
-               if (id != "infection") return false;
-               o.multiplicative.push_back(num(r, "amount_reduce"));
-               return true;
-             });
+  scanFamily<kAttackerWeakeningList>(attacker, true, true, out,
+                                     [](std::string_view id, const Value& r, ModifierPair& o) {
+                                       if (id != "infection") return false;
+                                       o.multiplicative.push_back(num(r, "amount_reduce"));
+                                       return true;
+                                     });
   // The defender's protective debuffs, from its debuff list only.
-  scanFamily(defender, false, true, kDefenderProtectiveDebuffList, out,
-             [](std::string_view id, const Value&, ModifierPair& o) {
-               if (id == "petrify") {
-                 o.multiplicative.push_back(100);
-                 return true;
-               }
-               if (id == "chill") {
-                 o.multiplicative.push_back(80);
-                 return true;
-               }
-               return false;
-             });
+  scanFamily<kDefenderProtectiveDebuffList>(defender, false, true, out,
+                                            [](std::string_view id, const Value&, ModifierPair& o) {
+                                              if (id == "petrify") {
+                                                o.multiplicative.push_back(100);
+                                                return true;
+                                              }
+                                              if (id == "chill") {
+                                                o.multiplicative.push_back(80);
+                                                return true;
+                                              }
+                                              return false;
+                                            });
 }
 
 }  // namespace dw

@@ -33,7 +33,7 @@ std::shared_ptr<Combatant> UnitBattle::unitOf(std::string_view team, int32_t slo
 }
 
 int UnitBattle::sideOf(std::string_view team) {
-  for (int side = 0; side < 4; ++side)
+  for (int side = 0; side < static_cast<int>(std::size(SIDES)); ++side)
     if (team == SIDES[side]) return side;
   return -1;
 }
