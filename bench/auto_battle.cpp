@@ -94,22 +94,23 @@ void BM_BattleAsPlayed(benchmark::State& state) {
   // path then reuses (a clip that first appears in a late turn would otherwise count its pool's growth there).
   {
     test::PlayedBattle::Hooks warm;
-    warm.onAction = [&](int64_t action, const Combatant&) {
-      if (action == 2) platform::display::TextMeasurer::setDefault(measurer);
-    };
+    warm.started = [&] { platform::display::TextMeasurer::setDefault(measurer); };
     if (!battle.playOne(warm).ended) return state.SkipWithError("the warm-up battle did not finish");
   }
   for (auto _ : state) {
     long secondAction = -1, end = -1, secondActionLayouts = 0, endLayouts = 0;
-    std::chrono::nanoseconds secondActionLayoutCpu { 0 }, endLayoutCpu { 0 };
+    std::chrono::nanoseconds startLayoutCpu { 0 }, endLayoutCpu { 0 };
     test::PlayedBattle::Hooks hooks;
+    // Set when the timing begins, so that every layout of the timed turns is counted apart, the first action's
+    // included: the battle's set-up makes a renderer, which installs the client's measurer again.
+    hooks.started = [&] {
+      platform::display::TextMeasurer::setDefault(measurer);
+      startLayoutCpu = measurer->cpu;
+    };
     hooks.onAction = [&](int64_t action, const Combatant&) {
       if (action != 2) return;
-      // Set here: the battle's set-up makes a renderer, which installs the client's measurer again.
-      platform::display::TextMeasurer::setDefault(measurer);
       secondAction = bench::allocations();
       secondActionLayouts = measurer->layouts;
-      secondActionLayoutCpu = measurer->cpu;
       // Under callgrind, the counts from here on are the turns' steady path alone (a no-op otherwise).
       DW_STEADY_PROFILE_START();
       bench::startAllocationTrace();
@@ -135,8 +136,8 @@ void BM_BattleAsPlayed(benchmark::State& state) {
     }
     played += r.played;
     // The texts' layouts are the renderer's share of the frames (it draws from them): reported apart.
-    playedCpu += r.playedCpu - (endLayoutCpu - secondActionLayoutCpu);
-    layoutCpu += endLayoutCpu - secondActionLayoutCpu;
+    playedCpu += r.playedCpu - (endLayoutCpu - startLayoutCpu);
+    layoutCpu += endLayoutCpu - startLayoutCpu;
     actions += r.actions;
     steps += r.steps;
     if (secondAction >= 0 && end >= secondAction) {

@@ -220,6 +220,7 @@ PlayedBattle::Result PlayedBattle::playOne(const Hooks& hooks) {
     // (drawing a frame, say) has each step timed on its own, and the harness looking after each.
     constexpr int LOOK_EVERY = 8;
     const bool eachStep = static_cast<bool>(hooks.afterStep);
+    if (hooks.started) hooks.started();
     std::chrono::nanoseconds looked { 0 }, lookedCpu { 0 };
     const auto start = std::chrono::steady_clock::now();
     const auto startCpu = threadCpuTime();

@@ -42,6 +42,7 @@ class PlayedBattle : public UnitsWithSkillsTest {
   struct Hooks {
     // At the start of every action (the first is 1), with the unit that acts.
     std::function<void(int64_t action, const Combatant& unit)> onAction;
+    std::function<void()> started;  // once loaded, just before the turns' timing begins
     std::function<void(Battle&)> afterStep;  // after every 25 ms step of the battle's turns (not timed)
     std::function<void()> atEnd;  // after the last step, before the battle is taken down
     // True while the harness reads the battle between two steps (its own bookkeeping, not the turns'), false after.
