@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 #include "Combat/BattleRoll.h"
@@ -120,23 +119,8 @@ bool isId(const EffectRecord& record, std::string_view id) {
   return effect.is_string() ? effect.get_ref<const std::string&>() == id : platform::toString(effect) == id;
 }
 
-// The index key of an id text: its length and its first and last eight bytes, mixed. Equal texts give equal keys;
-// a key match is confirmed on the record, so texts that share a key only cost that second look.
-uint64_t idKey(std::string_view id) {
-  const size_t n = id.size();
-  uint64_t head = 0, tail = 0;
-  if (n >= 8) {
-    std::memcpy(&head, id.data(), 8);
-    std::memcpy(&tail, id.data() + n - 8, 8);
-  } else {
-    for (size_t i = 0; i < n; ++i) head |= uint64_t(static_cast<unsigned char>(id[i])) << (8 * i);
-  }
-  return (head * 0x9E3779B97F4A7C15ull) ^ ((tail + n) * 0xC2B2AE3D27D4EB4Full);
-}
-
-// The bit of a key in the lists' mask of the ids they hold: most queries ask for an id that no record of the unit
-// has, and the mask answers those without walking the lists.
-uint64_t idBit(uint64_t key) { return uint64_t { 1 } << ((key * 0xD6E8FEB86659FD93ull) >> 58); }
+uint64_t idKey(std::string_view id) { return EffectsManager::idKey(id); }
+uint64_t idBit(uint64_t key) { return EffectsManager::idBit(key); }
 
 // The key of a record's id as isId compares it: the text of a text `effect`, else the effect as text.
 uint64_t recordKey(const Value& record) {
@@ -299,8 +283,6 @@ EffectsManager::EffectsManager(std::string team, int32_t slot)
   keepTurnRoom();
 }
 
-bool EffectsManager::hadEffect(std::string_view id) const { return activeRecord(id) != nullptr; }
-
 const std::vector<EffectsManager::Indexed>& EffectsManager::rebuildIndex() const {
   m_index.clear();
   for (const auto* list : { &dataBuff, &dataDebuff }) {
@@ -323,21 +305,14 @@ uint64_t EffectsManager::idBits(std::span<const std::string_view> ids) {
   return bits;
 }
 
-bool EffectsManager::mayHoldAnyOf(uint64_t bits, bool buffs, bool debuffs) const {
-  index();
-  return ((buffs ? m_presentBits[0] : 0) | (debuffs ? m_presentBits[1] : 0)) & bits;
-}
-
-Value* EffectsManager::activeRecord(std::string_view id) const {
-  const uint64_t key = idKey(id);
-  if (!mayHoldAnyOf(idBit(key), true, true)) return nullptr;
+Value* EffectsManager::activeRecordListed(uint64_t key, std::string_view id) const {
   for (const Indexed& entry : index()) {
     if (entry.key == key && isId(entry.record, id) && durationOf(*entry.record) > 0) return entry.record.get();
   }
   return nullptr;
 }
 
-uint32_t EffectsManager::activeEffects(std::initializer_list<std::string_view> ids) const {
+uint32_t EffectsManager::activeEffectsListed(std::initializer_list<std::string_view> ids) const {
   uint32_t found = 0;
   const uint32_t all = ids.size() >= 32 ? ~0u : (1u << ids.size()) - 1;
   const std::vector<Indexed>& entries = index();

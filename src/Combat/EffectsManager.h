@@ -14,6 +14,7 @@
 //   - The unit is found through the battle at the moment of each call (getCurrentModel), unless setModel fixed it.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -97,19 +98,49 @@ class EffectsManager : public BattleStatEffects {
   static const std::array<StatusResist, 5> STATUS_RESISTS;
 
   // --- queries ----------------------------------------------------------------------------------------------------
-  // A record of that id with duration above 0 is listed.
-  bool hadEffect(std::string_view id) const override;
+  // The index key of an id text: its length and its first and last eight bytes, mixed. Equal texts give equal keys;
+  // a key match is confirmed on the record, so texts that share a key only cost that second look. Worked out where
+  // the query is asked: for the written ids of most queries the compiler works it out once.
+  [[gnu::always_inline]] static uint64_t idKey(std::string_view id) {
+    const size_t n = id.size();
+    uint64_t head = 0, tail = 0;
+    if (n >= 8) {
+      std::memcpy(&head, id.data(), 8);
+      std::memcpy(&tail, id.data() + n - 8, 8);
+    } else {
+      for (size_t i = 0; i < n; ++i) head |= uint64_t(static_cast<unsigned char>(id[i])) << (8 * i);
+    }
+    return (head * 0x9E3779B97F4A7C15ull) ^ ((tail + n) * 0xC2B2AE3D27D4EB4Full);
+  }
+  // The bit of a key in the lists' mask of the ids they hold: most queries ask for an id that no record of the unit
+  // has, and the mask answers those without walking the lists.
+  [[gnu::always_inline]] static uint64_t idBit(uint64_t key) {
+    return uint64_t { 1 } << ((key * 0xD6E8FEB86659FD93ull) >> 58);
+  }
+
+  // A record of that id with duration above 0 is listed. Final, so that the engine's own callers ask it in place.
+  [[gnu::always_inline]] bool hadEffect(std::string_view id) const final { return activeRecord(id) != nullptr; }
   // Which of the ids (bit i for the i-th, at most 32) are active, in one walk of the lists.
-  uint32_t activeEffects(std::initializer_list<std::string_view> ids) const;
+  [[gnu::always_inline]] uint32_t activeEffects(std::initializer_list<std::string_view> ids) const {
+    uint64_t wanted = 0;
+    for (const std::string_view id : ids) wanted |= idBit(idKey(id));
+    return mayHoldAnyOf(wanted, true, true) ? activeEffectsListed(ids) : 0;
+  }
   bool hadAnyEffect(std::initializer_list<std::string_view> ids) const { return activeEffects(ids) != 0; }
   // The bits of a set of ids, for a caller that walks the lists for the same ids on every hit (worked out once);
   // false when the buffs (debuffs) surely hold no record of any of them, whatever its duration.
   static uint64_t idBits(std::span<const std::string_view> ids);
-  bool mayHoldAnyOf(uint64_t bits, bool buffs, bool debuffs) const;
+  [[gnu::always_inline]] bool mayHoldAnyOf(uint64_t bits, bool buffs, bool debuffs) const {
+    index();
+    return ((buffs ? m_presentBits[0] : 0) | (debuffs ? m_presentBits[1] : 0)) & bits;
+  }
   // The first such record (buffs first), or a new empty record.
   EffectRecord getEffect(std::string_view id) const;
   // The same record where the list holds it, or null: hadEffect and getEffect in one walk, and nothing made.
-  platform::Value* activeRecord(std::string_view id) const;
+  [[gnu::always_inline]] platform::Value* activeRecord(std::string_view id) const {
+    const uint64_t key = idKey(id);
+    return mayHoldAnyOf(idBit(key), true, true) ? activeRecordListed(key, id) : nullptr;
+  }
   // The buffs followed by the debuffs.
   EffectList getActiveEffects() const;
   // The records of the family's ids, in list order, whatever their duration.
@@ -662,6 +693,9 @@ class EffectsManager : public BattleStatEffects {
   };
   // Read on every query: made again only when the lists have changed.
   const std::vector<Indexed>& index() const { return m_indexStale ? rebuildIndex() : m_index; }
+  // The walks of activeRecord and activeEffects, once the mask tells that the lists may hold the id(s).
+  platform::Value* activeRecordListed(uint64_t key, std::string_view id) const;
+  uint32_t activeEffectsListed(std::initializer_list<std::string_view> ids) const;
   const std::vector<Indexed>& rebuildIndex() const;
   // The entries of the buffs (the first ones) or of the debuffs.
   std::span<const Indexed> indexed(bool debuffs) const;
