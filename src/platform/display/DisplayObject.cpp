@@ -233,21 +233,19 @@ Matrix DisplayObject::matrix() const {
   return Matrix::compose(m_x, m_y, m_scaleX, m_scaleY, m_rotation);
 }
 
-void DisplayObject::setMatrix(const Matrix& m) {
-  const double x = m_x, y = m_y, sx = m_scaleX, sy = m_scaleY, rotation = m_rotation;
-  const std::optional<std::array<double, 4>> skewed = m_skewed;
-  m_x = m.tx;
-  m_y = m.ty;
-  m_scaleX = std::sqrt(m.a * m.a + m.b * m.b);
-  m_scaleY = std::sqrt(m.c * m.c + m.d * m.d);
-  if (m.a * m.d - m.b * m.c < 0) m_scaleY = -m_scaleY;
-  m_rotation = (m.b == 0 && m.a >= 0) ? 0 : std::atan2(m.b, m.a) * 180.0 / M_PI;
-  m_skewed.reset();
-  Matrix plain = Matrix::compose(0, 0, m_scaleX, m_scaleY, m_rotation);
-  double tolerance = 1e-9 * (std::abs(m.a) + std::abs(m.b) + std::abs(m.c) + std::abs(m.d) + 1);
-  if (std::abs(plain.c - m.c) > tolerance || std::abs(plain.d - m.d) > tolerance) m_skewed = { { m.a, m.b, m.c, m.d } };
-  if (x != m_x || y != m_y || sx != m_scaleX || sy != m_scaleY || rotation != m_rotation || skewed != m_skewed)
-    markMoved();
+void DisplayObject::setMatrix(const Matrix& m) { setTransform(Transform::of(m)); }
+
+void DisplayObject::setTransform(const Transform& t) {
+  // Taken whole even when it compares equal: a zero keeps the sign it came with.
+  const bool moved = t.x != m_x || t.y != m_y || t.scaleX != m_scaleX || t.scaleY != m_scaleY ||
+                     t.rotation != m_rotation || t.skewed != m_skewed;
+  m_x = t.x;
+  m_y = t.y;
+  m_scaleX = t.scaleX;
+  m_scaleY = t.scaleY;
+  m_rotation = t.rotation;
+  m_skewed = t.skewed;
+  if (moved) markMoved();
 }
 
 Matrix DisplayObject::renderMatrix() const {

@@ -97,6 +97,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   // Sets the transform from a matrix. Scale and rotation read from it (rotation of the x axis); a skewed matrix is
   // kept as it is, and later scale and rotation changes scale and turn it.
   void setMatrix(const Matrix& m);
+  // The same from the matrix as read already (Transform::of), for a matrix set again and again.
+  void setTransform(const Transform& t);
   // The transform from this object's content space to its parent's: matrix() after the scroll rectangle's offset.
   Matrix renderMatrix() const;
 
