@@ -73,20 +73,45 @@ void DisplayObject::resetForReuse() {
   m_scrollRect.reset();
   m_changedSelf = true;
   m_changedBelow = false;
+  m_markedIn = 0;
   m_drawn = {};
   m_watchIndex = -1;
 }
 
+namespace {
+// Objects may be made on the loaders' threads too: the counters are shared.
+std::atomic<uint64_t> g_lookVersions { 0 };
+std::atomic<uint64_t> g_markRound { 1 };  // never an object's m_markedIn before it is first marked (0)
+
+uint64_t markRound() { return g_markRound.load(std::memory_order_relaxed); }
+void newMarkRound() { g_markRound.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace
+
+void DisplayObject::renewLook() const {
+  m_lookStale = false;
+  m_lookVersion = g_lookVersions.fetch_add(1, std::memory_order_relaxed) + 1;
+  // Its version is no longer stale: a change below has to come up through it again.
+  if (m_markedIn == markRound()) newMarkRound();
+}
+
+void DisplayObject::clearChangeMarks() const {
+  // An object a change went up through this round that loses its marks, or whose mask did (which marks this object
+  // as it goes up), has to be marked again.
+  const uint64_t round = markRound();
+  if (m_markedIn == round || (m_mask && m_mask->m_markedIn == round)) newMarkRound();
+  m_changedSelf = m_changedBelow = false;
+}
+
 void DisplayObject::markChanged(bool ownLook) {
-  static std::atomic<uint64_t> versions { 0 };
   m_changedSelf = true;
-  const uint64_t version = versions.fetch_add(1, std::memory_order_relaxed) + 1;
-  if (ownLook) m_lookVersion = version;
+  if (ownLook) m_lookStale = true;
   if (m_maskOf && !m_maskOf->m_changedSelf) m_maskOf->markChanged();
-  // All the way up: a mask anywhere above changes the look of what it masks. The object itself is done apart, so
-  // that each step up (a tween's every write takes a dozen) only marks.
-  for (DisplayObject* o = m_parent; o; o = o->m_parent) {
-    o->m_lookVersion = version;
+  // All the way up (a mask anywhere above changes the look of what it masks), or to where a change already went
+  // up this round. The object itself is done apart, so that each step up only marks.
+  const uint64_t round = markRound();
+  for (DisplayObject* o = m_parent; o && o->m_markedIn != round; o = o->m_parent) {
+    o->m_markedIn = round;
+    o->m_lookStale = true;
     o->m_changedBelow = true;
     if (o->m_maskOf && !o->m_maskOf->m_changedSelf) o->m_maskOf->markChanged();
   }
@@ -97,6 +122,7 @@ void DisplayObject::markBelowChanged() {
   // are not damage (what left it leaves its own, Stage::damageDrawn).
   const bool self = m_changedSelf;
   markChanged(true);
+  if (!self && m_mask && m_mask->m_markedIn == markRound()) newMarkRound();  // its mask's mark on it, taken back
   m_changedSelf = self;
   m_changedBelow = true;
 }
@@ -207,21 +233,19 @@ Matrix DisplayObject::matrix() const {
   return Matrix::compose(m_x, m_y, m_scaleX, m_scaleY, m_rotation);
 }
 
-void DisplayObject::setMatrix(const Matrix& m) {
-  const double x = m_x, y = m_y, sx = m_scaleX, sy = m_scaleY, rotation = m_rotation;
-  const std::optional<std::array<double, 4>> skewed = m_skewed;
-  m_x = m.tx;
-  m_y = m.ty;
-  m_scaleX = std::sqrt(m.a * m.a + m.b * m.b);
-  m_scaleY = std::sqrt(m.c * m.c + m.d * m.d);
-  if (m.a * m.d - m.b * m.c < 0) m_scaleY = -m_scaleY;
-  m_rotation = (m.b == 0 && m.a >= 0) ? 0 : std::atan2(m.b, m.a) * 180.0 / M_PI;
-  m_skewed.reset();
-  Matrix plain = Matrix::compose(0, 0, m_scaleX, m_scaleY, m_rotation);
-  double tolerance = 1e-9 * (std::abs(m.a) + std::abs(m.b) + std::abs(m.c) + std::abs(m.d) + 1);
-  if (std::abs(plain.c - m.c) > tolerance || std::abs(plain.d - m.d) > tolerance) m_skewed = { { m.a, m.b, m.c, m.d } };
-  if (x != m_x || y != m_y || sx != m_scaleX || sy != m_scaleY || rotation != m_rotation || skewed != m_skewed)
-    markMoved();
+void DisplayObject::setMatrix(const Matrix& m) { setTransform(Transform::of(m)); }
+
+void DisplayObject::setTransform(const Transform& t) {
+  // Taken whole even when it compares equal: a zero keeps the sign it came with.
+  const bool moved = t.x != m_x || t.y != m_y || t.scaleX != m_scaleX || t.scaleY != m_scaleY ||
+                     t.rotation != m_rotation || t.skewed != m_skewed;
+  m_x = t.x;
+  m_y = t.y;
+  m_scaleX = t.scaleX;
+  m_scaleY = t.scaleY;
+  m_rotation = t.rotation;
+  m_skewed = t.skewed;
+  if (moved) markMoved();
 }
 
 Matrix DisplayObject::renderMatrix() const {

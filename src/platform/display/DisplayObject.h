@@ -97,6 +97,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   // Sets the transform from a matrix. Scale and rotation read from it (rotation of the x axis); a skewed matrix is
   // kept as it is, and later scale and rotation changes scale and turn it.
   void setMatrix(const Matrix& m);
+  // The same from the matrix as read already (Transform::of), for a matrix set again and again.
+  void setTransform(const Transform& t);
   // The transform from this object's content space to its parent's: matrix() after the scroll rectangle's offset.
   Matrix renderMatrix() const;
 
@@ -227,9 +229,13 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   bool changedSelf() const { return m_changedSelf; }
   bool changedBelow() const { return m_changedBelow; }
   // Advances with every change of how the subtree looks in its own space (its content, filters, mask or scroll
-  // rectangle, anything below it), not with its own place: no two such looks of a subtree share one.
-  uint64_t lookVersion() const { return m_lookVersion; }
-  void clearChangeMarks() const { m_changedSelf = m_changedBelow = false; }
+  // rectangle, anything below it), not with its own place: no two such looks of a subtree share one. A change only
+  // marks the version stale; the next read takes a new one, so that the changes between two reads cost one.
+  uint64_t lookVersion() const {
+    if (m_lookStale) renewLook();
+    return m_lookVersion;
+  }
+  void clearChangeMarks() const;
   // Where the stage's keeper (a renderer) last drew this subtree, in its target's pixels: `bounds` widened by
   // `spread` (the reach of the filters above it). Valid while `generation` is its stage's (Stage::Damage).
   // `look` sums up what the subtree drew there (its content versions, transforms, colour transforms; 0 when it
@@ -336,7 +342,15 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   DisplayObject* m_nextKept { nullptr };  // the next object an InstancePool keeps for the same slot
   mutable bool m_changedSelf { true };
   mutable bool m_changedBelow { false };
-  uint64_t m_lookVersion { 0 };
+  mutable bool m_lookStale { false };
+  mutable uint64_t m_lookVersion { 0 };
+  // The marks' round in which a change below last went up through this object. Within one round every object above
+  // it has had the same (their versions stale, their marks set, the objects they mask marked), so a change below
+  // that reaches it stops there: a tween's every write then marks its object and its parent only. Whatever could
+  // leave one of them otherwise (its version read, its marks cleared, or those of the object it masks) starts a
+  // new round.
+  uint64_t m_markedIn { 0 };
+  void renewLook() const;
   mutable Drawn m_drawn;
   int m_watchIndex { -1 };  // the place in its stage's list of watched objects
 };

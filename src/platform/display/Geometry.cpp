@@ -23,6 +23,20 @@ Rectangle Rectangle::united(const Rectangle& o) const {
   return { l, t, r - l, btm - t };
 }
 
+Transform Transform::of(const Matrix& m) {
+  Transform t;
+  t.x = m.tx;
+  t.y = m.ty;
+  t.scaleX = std::sqrt(m.a * m.a + m.b * m.b);
+  t.scaleY = std::sqrt(m.c * m.c + m.d * m.d);
+  if (m.a * m.d - m.b * m.c < 0) t.scaleY = -t.scaleY;
+  t.rotation = (m.b == 0 && m.a >= 0) ? 0 : std::atan2(m.b, m.a) * 180.0 / M_PI;
+  const Matrix plain = Matrix::compose(0, 0, t.scaleX, t.scaleY, t.rotation);
+  const double tolerance = 1e-9 * (std::abs(m.a) + std::abs(m.b) + std::abs(m.c) + std::abs(m.d) + 1);
+  if (std::abs(plain.c - m.c) > tolerance || std::abs(plain.d - m.d) > tolerance) t.skewed = { { m.a, m.b, m.c, m.d } };
+  return t;
+}
+
 Matrix Matrix::inverted() const {
   double det = a * d - b * c;
   if (std::abs(det) <= 1e-12) return { 0, 0, 0, 0, 0, 0 };

@@ -2,7 +2,9 @@
 // Points, rectangles and 2D affine matrices of the display tree. A matrix maps (x, y) to
 // (a x + c y + tx, b x + d y + ty), as the transforms of the art are stored.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 namespace platform::display {
 
@@ -54,6 +56,19 @@ struct Matrix {
   static Matrix translation(double x, double y) { return { 1, 0, 0, 1, x, y }; }
   // Scale, then rotate (degrees), then translate, as a display object composes its own transform.
   static Matrix compose(double x, double y, double scaleX, double scaleY, double rotationDeg);
+};
+
+// A matrix as a display object's transform reads it: position, scale and rotation (degrees, of the x axis), and the
+// linear part (a, b, c, d) of a skewed matrix, which scale and rotation do not describe.
+struct Transform {
+  double x { 0 };
+  double y { 0 };
+  double scaleX { 1 };
+  double scaleY { 1 };
+  double rotation { 0 };
+  std::optional<std::array<double, 4>> skewed;
+  static Transform of(const Matrix& m);
+  bool operator==(const Transform&) const = default;
 };
 
 // Inline: taken for every object of every walk of the tree, where a call cost as much as the products.

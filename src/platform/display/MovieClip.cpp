@@ -202,7 +202,7 @@ bool MovieClip::hasFrameScript(int frameIndex) const {
   return !m_timeline->frames[static_cast<size_t>(frameIndex)].actions.empty();
 }
 
-bool MovieClip::frameActs(int frameIndex) const {
+inline bool MovieClip::frameActs(int frameIndex) const {
   const TimelineFrame& frame = m_timeline->frames[static_cast<size_t>(frameIndex)];
   if (!frame.sound.empty() && soundHandler()) return true;
   if (!m_scripts.empty() && m_scripts[static_cast<size_t>(frameIndex)].set)
@@ -235,8 +235,16 @@ void MovieClip::advanceFrame() {
     runPendingActions();
     return;
   }
-  if (!m_playing || totalFrames() <= 1) return;
-  goTo(m_frame + 1 < totalFrames() ? m_frame + 1 : 0, true);
+  const int total = totalFrames();
+  if (!m_playing || total <= 1) return;
+  const int next = m_frame + 1 < total ? m_frame + 1 : 0;
+  // Most ticks of a playing clip enter a frame that shows the children it already shows and runs nothing: the clip
+  // only moves its playhead, as goTo would (still playing and pending nothing, it stays in the tick).
+  if (!m_inAction && m_timeline->frames[static_cast<size_t>(next)].state == m_builtState && !frameActs(next)) {
+    m_frame = next;
+    return;
+  }
+  goTo(next, true);
 }
 
 void MovieClip::runPendingActions() {
@@ -306,11 +314,29 @@ struct StayingChildren {};
 // Placement's ==, in the order that finds a difference soonest: what a timeline changes from frame to frame is
 // mostly the transform.
 bool samePlacement(const Placement& a, const Placement& b) {
+  if (a.same != 0 && a.same == b.same) return true;
   return a.matrix == b.matrix && a.colorTransform == b.colorTransform && a.visible == b.visible &&
          a.blendMode == b.blendMode && a.depth == b.depth && a.symbol == b.symbol && a.name == b.name &&
          a.filters == b.filters;
 }
 }  // namespace
+
+void Timeline::prepare() {
+  uint32_t next = 0;
+  const std::vector<Placement>* before = nullptr;
+  for (auto& state : states) {
+    size_t b = 0;
+    for (Placement& p : state) {
+      p.transform = Transform::of(p.matrix);
+      p.same = 0;
+      // States are sorted by depth: the one before is walked alongside.
+      while (before && b < before->size() && (*before)[b].depth < p.depth) ++b;
+      const Placement* was = before && b < before->size() ? &(*before)[b] : nullptr;
+      p.same = was && was->depth == p.depth && samePlacement(*was, p) ? was->same : ++next;
+    }
+    before = &state;
+  }
+}
 
 void MovieClip::reserveFrameRoom() {
   size_t most = 0;
@@ -345,7 +371,10 @@ void MovieClip::buildFrame() {
   const std::vector<Placement>& wanted = m_timeline->states[state];
   auto apply = [](DisplayObject& o, const Placement& p) {
     if (o.name() != p.name) o.setName(p.name);
-    o.setMatrix(p.matrix);
+    if (p.transform)
+      o.setTransform(*p.transform);
+    else
+      o.setMatrix(p.matrix);
     o.setColorTransform(p.colorTransform);
     if (o.filters() != p.filters) o.setFilters(p.filters);
     o.setBlendMode(p.blendMode);

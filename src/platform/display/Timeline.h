@@ -4,6 +4,7 @@
 // scene; internally the timeline is one run of frames with the scenes as consecutive stretches of it.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ struct Placement {
   FilterList filters;
   BlendMode blendMode { BlendMode::Normal };
   bool visible { true };
+  // Worked out once the timeline is whole (Timeline::prepare), for the frames that enter it again and again: the
+  // matrix as the child's transform reads it, and a number that placements of one depth in consecutive states share
+  // when they place alike (0: none given), so that a child placed alike is found so without comparing each field.
+  std::optional<Transform> transform;
+  uint32_t same { 0 };
   bool operator==(const Placement&) const = default;
 };
 
@@ -64,6 +70,9 @@ struct Timeline {
   std::vector<Scene> scenes;  // cover the frames in order; at least one
 
   int totalFrames() const { return static_cast<int>(frames.size()); }
+  // Fills in what the placements keep for the frames (Placement::transform and same); for a loader, once the states
+  // are final. A timeline left without it works the same, comparing and reading the placements as it enters them.
+  void prepare();
   // A one-frame timeline with one empty scene.
   static std::shared_ptr<Timeline> single();
 };

@@ -713,6 +713,7 @@ class MovieBuilder {
           if (p.symbol >= static_cast<int>(n))
             throw MovieError("symbol " + std::to_string(i) + " places symbol " + std::to_string(p.symbol) +
                              ", which does not exist");
+      t.prepare();
       scenes(static_cast<int>(i), t);
     }
     for (const auto& [t, frame, sound] : m_frameSounds) {

@@ -13,8 +13,9 @@ using display::DisplayObject;
 
 namespace {
 
-using Getter = double (*)(const DisplayObject&);
-using Setter = void (*)(DisplayObject&, double);
+// Plain functions of the object's address, as a tween that the object owns writes it (TweenProperty::setOn).
+using Getter = double (*)(const void*);
+using Setter = void (*)(void*, double);
 
 struct Named {
   std::string_view name;
@@ -22,21 +23,24 @@ struct Named {
   Setter set;
 };
 
+const DisplayObject& objectAt(const void* object) { return *static_cast<const DisplayObject*>(object); }
+DisplayObject& objectAt(void* object) { return *static_cast<DisplayObject*>(object); }
+
 const Named NAMED[] = {
-  { "x", [](const DisplayObject& o) { return o.x(); }, [](DisplayObject& o, double v) { o.setX(v); } },
-  { "y", [](const DisplayObject& o) { return o.y(); }, [](DisplayObject& o, double v) { o.setY(v); } },
-  { "scaleX", [](const DisplayObject& o) { return o.scaleX(); }, [](DisplayObject& o, double v) { o.setScaleX(v); } },
-  { "scaleY", [](const DisplayObject& o) { return o.scaleY(); }, [](DisplayObject& o, double v) { o.setScaleY(v); } },
-  { "scale", [](const DisplayObject& o) { return o.scaleX(); }, [](DisplayObject& o, double v) { o.setScale(v); } },
-  { "alpha", [](const DisplayObject& o) { return o.alpha(); }, [](DisplayObject& o, double v) { o.setAlpha(v); } },
-  { "rotation", [](const DisplayObject& o) { return o.rotation(); },
-    [](DisplayObject& o, double v) { o.setRotation(v); } },
-  { "width", [](const DisplayObject& o) { return o.width(); }, [](DisplayObject& o, double v) { o.setWidth(v); } },
-  { "height", [](const DisplayObject& o) { return o.height(); }, [](DisplayObject& o, double v) { o.setHeight(v); } },
-  { "autoAlpha", [](const DisplayObject& o) { return o.visible() ? o.alpha() : 0.0; },
-    [](DisplayObject& o, double v) {
-      o.setAlpha(v);
-      o.setVisible(v > 0);
+  { "x", [](const void* o) { return objectAt(o).x(); }, [](void* o, double v) { objectAt(o).setX(v); } },
+  { "y", [](const void* o) { return objectAt(o).y(); }, [](void* o, double v) { objectAt(o).setY(v); } },
+  { "scaleX", [](const void* o) { return objectAt(o).scaleX(); }, [](void* o, double v) { objectAt(o).setScaleX(v); } },
+  { "scaleY", [](const void* o) { return objectAt(o).scaleY(); }, [](void* o, double v) { objectAt(o).setScaleY(v); } },
+  { "scale", [](const void* o) { return objectAt(o).scaleX(); }, [](void* o, double v) { objectAt(o).setScale(v); } },
+  { "alpha", [](const void* o) { return objectAt(o).alpha(); }, [](void* o, double v) { objectAt(o).setAlpha(v); } },
+  { "rotation", [](const void* o) { return objectAt(o).rotation(); },
+    [](void* o, double v) { objectAt(o).setRotation(v); } },
+  { "width", [](const void* o) { return objectAt(o).width(); }, [](void* o, double v) { objectAt(o).setWidth(v); } },
+  { "height", [](const void* o) { return objectAt(o).height(); }, [](void* o, double v) { objectAt(o).setHeight(v); } },
+  { "autoAlpha", [](const void* o) { return objectAt(o).visible() ? objectAt(o).alpha() : 0.0; },
+    [](void* o, double v) {
+      objectAt(o).setAlpha(v);
+      objectAt(o).setVisible(v > 0);
     } },
 };
 
@@ -46,15 +50,16 @@ const Named* named(std::string_view name) {
   return nullptr;
 }
 
-// A property of a tween the object owns: the tweener calls it only while the owner stands, so it may hold the
-// object's address, which a callback keeps without a heap block of its own.
+// A property of a tween the object owns: the tweener writes it only while the owner stands, so it may write the
+// object through its address with a plain function, without a callback's indirection at every write.
 std::optional<TweenProperty> ownedProperty(DisplayObject* object, std::string_view name, double to) {
   const Named* n = named(name);
   if (!n) return std::nullopt;
   TweenProperty p;
   p.name = std::string(name == "autoAlpha" ? "alpha" : name);
-  p.get = [object, get = n->get] { return get(*object); };
-  p.set = [object, set = n->set](double v) { set(*object, v); };
+  p.object = object;
+  p.getOf = n->get;
+  p.setOn = n->set;
   p.to = to;
   return p;
 }
@@ -75,7 +80,7 @@ TweenId tween(Tweener& tweener, const display::DisplayObjectPtr& object, double 
     }
     if (from) {
       p->from = value;
-      p->to = p->get();
+      p->to = p->read();
     }
     if (properties.size() > FEW)
       many.push_back(std::move(*p));
@@ -102,10 +107,10 @@ std::optional<TweenProperty> displayProperty(const display::DisplayObjectPtr& ob
   p.name = std::string(name == "autoAlpha" ? "alpha" : name);
   p.get = [weak, get = n->get] {
     auto o = weak.lock();
-    return o ? get(*o) : 0.0;
+    return o ? get(o.get()) : 0.0;
   };
   p.set = [weak, set = n->set](double v) {
-    if (auto o = weak.lock()) set(*o, v);
+    if (auto o = weak.lock()) set(o.get(), v);
   };
   p.to = to;
   return p;

@@ -160,8 +160,8 @@ void Tweener::start(TweenId id) {
   tween->starts.clear();
   tween->starts.reserve(tween->properties.size());
   for (auto& p : tween->properties) {
-    if (p.from && p.set) p.set(*p.from);
-    tween->starts.push_back(p.from ? *p.from : (p.get ? p.get() : 0.0));
+    if (p.from) p.write(*p.from);
+    tween->starts.push_back(p.from ? *p.from : p.read());
   }
   if (tween->options.onStart) tween->options.onStart();
   if (!tween->listed) return;  // killed by its own start callback
@@ -178,9 +178,8 @@ void Tweener::render(Tween& tween, double fraction) {
   // written to: the properties of display tweens hold the owner's address.
   const size_t count = ownerGone(tween) ? 0 : tween.properties.size();
   for (size_t i = 0; i < count; ++i) {
-    auto& p = tween.properties[i];
-    if (!p.set) continue;
-    p.set(fraction >= 1.0 ? p.to : tween.starts[i] + (p.to - tween.starts[i]) * eased);
+    const auto& p = tween.properties[i];
+    p.write(fraction >= 1.0 ? p.to : tween.starts[i] + (p.to - tween.starts[i]) * eased);
   }
   if (tween.options.onUpdate) tween.options.onUpdate();
 }
@@ -200,7 +199,7 @@ void Tweener::finish(TweenId id) {
   if (tween->startedAt < 0) {
     // Completed before its delay ran out: it starts and ends at once.
     tween->startedAt = m_runtime.now();
-    for (auto& p : tween->properties) tween->starts.push_back(p.from ? *p.from : (p.get ? p.get() : 0.0));
+    for (auto& p : tween->properties) tween->starts.push_back(p.from ? *p.from : p.read());
     if (tween->options.onStart) tween->options.onStart();
   }
   render(*tween, 1.0);
@@ -240,10 +239,19 @@ void Tweener::onFrame() {
       finish(id);
       continue;
     }
-    // A setter or the update callback may end it: it then stays whole until the call returns.
+    // A setter or the update callback may end it: it then stays whole until the call returns. Written as render()
+    // would, with what the walk knows already (the fraction short of the end, the owner standing): every active
+    // tween takes this at every frame.
     Tween& rendered = *m_tweens[i - 1].second;
     ++rendered.rendering;
-    render(rendered, fraction);
+    const double eased = rendered.options.ease(std::max(fraction, 0.0));
+    const size_t count = rendered.properties.size();
+    for (size_t k = 0; k < count; ++k) {
+      const TweenProperty& p = rendered.properties[k];
+      const double start = rendered.starts[k];
+      p.write(start + (p.to - start) * eased);
+    }
+    if (rendered.options.onUpdate) rendered.options.onUpdate();
     --rendered.rendering;
     if (!m_leftWhileRendering.empty()) releaseRendered();
   }

@@ -28,6 +28,19 @@ struct TweenProperty {
   std::function<void(double)> set;
   double to { 0 };
   std::optional<double> from;  // start here instead of at the value the property has when the tween starts
+  // Instead of get and set: plain functions of an object that outlives the tween's writes (a display tween's, whose
+  // owner it is), called with its address. A tween's every write then takes one call instead of a std::function's.
+  void* object { nullptr };
+  double (*getOf)(const void* object) { nullptr };
+  void (*setOn)(void* object, double value) { nullptr };
+
+  double read() const { return getOf ? getOf(object) : (get ? get() : 0.0); }
+  void write(double v) const {
+    if (setOn)
+      setOn(object, v);
+    else if (set)
+      set(v);
+  }
 };
 
 struct TweenOptions {

@@ -302,3 +302,42 @@ TEST(Container, DisplayCastsAnswerAsDynamicCastsDo) {
   EXPECT_EQ(parent->getChild<TextField>("txt"), ITEM_OF(objects, 5));
   EXPECT_EQ(parent->getChild<MovieClip>("txt"), nullptr);
 }
+
+// A change below an object renews the object's look version at the next read and leads the marks to it, at every
+// change: after a read of the versions, after the marks were cleared (as a renderer that drew them clears them), and
+// for the object a mask masks, which follows every change inside the mask.
+TEST(Container, EveryChangeBelowRenewsTheLookAndTheMarksAbove) {
+  auto top = named("top"), mid = named("mid"), leaf = named("leaf");
+  top->addChild(mid);
+  mid->addChild(leaf);
+  for (int change = 0; change < 3; ++change) {
+    SCOPED_TRACE(change);
+    const uint64_t topLook = top->lookVersion(), midLook = mid->lookVersion(), leafLook = leaf->lookVersion();
+    leaf->setX(leaf->x() + 1);  // its place only: its own look stays
+    EXPECT_NE(top->lookVersion(), topLook);
+    EXPECT_NE(mid->lookVersion(), midLook);
+    EXPECT_EQ(leaf->lookVersion(), leafLook);
+  }
+  for (int change = 0; change < 3; ++change) {
+    SCOPED_TRACE(change);
+    for (const DisplayObject* o : { top.get(), mid.get(), leaf.get() }) o->clearChangeMarks();
+    leaf->setY(leaf->y() + 1);
+    EXPECT_TRUE(top->changedBelow());
+    EXPECT_TRUE(mid->changedBelow());
+    EXPECT_TRUE(leaf->changedSelf());
+  }
+
+  // The masked object stands apart from its mask's tree: only its own marks are cleared when it is drawn.
+  auto holder = named("holder"), masked = named("masked"), mask = named("mask"), inMask = named("inMask");
+  holder->addChild(masked);
+  holder->addChild(mask);
+  mask->addChild(inMask);
+  masked->setMask(mask);
+  for (int change = 0; change < 3; ++change) {
+    SCOPED_TRACE(change);
+    masked->clearChangeMarks();
+    inMask->setX(inMask->x() + 1);
+    EXPECT_TRUE(masked->changedSelf());
+    EXPECT_TRUE(mask->changedBelow());
+  }
+}

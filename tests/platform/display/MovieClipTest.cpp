@@ -121,10 +121,15 @@ TEST(MovieClip, LabelsScenesAndNumbers) {
 TEST(MovieClip, PlaybackRunsFrameActionsAndLoops) {
   Fixture f;
   std::vector<int> seen;
-  f.stage->addEventListener(Event::ENTER_FRAME, [&](Event&) { seen.push_back(f.frame()); });
+  std::vector<bool> hitArea;  // the child frames 3 and 4 show, as each frame played shows it
+  f.stage->addEventListener(Event::ENTER_FRAME, [&](Event&) {
+    seen.push_back(f.frame());
+    hitArea.push_back(f.clip->getChildByName("hit_area") != nullptr);
+  });
   // Frame 4 sends the clip back to "standby" (1) and plays on.
   for (int i = 0; i < 7; ++i) f.stage->tick();
   EXPECT_EQ(seen, (std::vector<int> { 1, 2, 3, 1, 2, 3, 1 }));
+  EXPECT_EQ(hitArea, (std::vector<bool> { false, false, true, false, false, true, false }));
 
   // From the second scene the clip plays to its last frame, which stops it and announces "ended".
   int ended = 0;
@@ -454,7 +459,8 @@ TEST(MovieClip, AChildTakenOffByAListenerWhileItsFrameIsBuiltStaysOff) {
 }
 
 // A kept child's placement is set again when any one of its parts differs in the next frame (the screen's own change
-// to the child then goes), and left alone when the next frame places it the same way.
+// to the child then goes), and left alone when the next frame places it the same way; alike whether the timeline was
+// prepared (as a loader does) or not.
 TEST(MovieClip, AKeptChildIsPlacedAgainWhenAnyPartOfItsPlacementChanges) {
   struct PlacementCase {
     const char* part;
@@ -468,33 +474,45 @@ TEST(MovieClip, AKeptChildIsPlacedAgainWhenAnyPartOfItsPlacementChanges) {
     { "filters", [](Placement& p) { p.filters.push_back(BlurFilter {}); } },
     { "blend", [](Placement& p) { p.blendMode = BlendMode::Add; } },
     { "visible", [](Placement& p) { p.visible = false; } },
+    { "turned and skewed", [](Placement& p) { p.matrix = { 0.8, 0.6, -0.3, 1.2, 10, 4 }; } },
   };
-  for (const PlacementCase& c : cases) {
-    auto maker = std::make_shared<Maker>();
-    auto t = std::make_shared<Timeline>();
-    Placement first = place(1, 0, "kid", 10);
-    Placement second = first;
-    c.change(second);
-    t->states.push_back({ first });
-    t->states.push_back({ second });
-    t->frames.resize(2);
-    ITEM_OF(t->frames, 1).state = 1;
-    t->scenes.push_back({ "Scene 1", 0, 2, {} });
-    auto clip = std::make_shared<MovieClip>(t, maker);
-    ASSERT_EQ(clip->numChildren(), 1);
-    auto kid = clip->getChildAt(0);
-    kid->setX(777);
-    clip->gotoAndStop(2);
-    ASSERT_EQ(clip->getChildAt(0), kid) << c.part;
-    const bool placedAgain = std::string(c.part) != "nothing";
-    EXPECT_DOUBLE_EQ(kid->x(), placedAgain ? 10 : 777) << c.part;
-    EXPECT_EQ(kid->name(), second.name) << c.part;
-    EXPECT_EQ(kid->filters(), second.filters) << c.part;
-    EXPECT_EQ(kid->blendMode(), second.blendMode) << c.part;
-    EXPECT_EQ(kid->visible(), second.visible) << c.part;
-    EXPECT_DOUBLE_EQ(kid->colorTransform().alphaMultiplier, second.colorTransform.alphaMultiplier) << c.part;
-    EXPECT_EQ(maker->made, 1) << c.part;
-  }
+  for (const bool prepared : { false, true })
+    for (const PlacementCase& c : cases) {
+      SCOPED_TRACE(prepared ? "prepared" : "as made");
+      auto maker = std::make_shared<Maker>();
+      auto t = std::make_shared<Timeline>();
+      Placement first = place(1, 0, "kid", 10);
+      Placement second = first;
+      c.change(second);
+      t->states.push_back({ first });
+      t->states.push_back({ second });
+      t->frames.resize(2);
+      ITEM_OF(t->frames, 1).state = 1;
+      t->scenes.push_back({ "Scene 1", 0, 2, {} });
+      if (prepared) t->prepare();
+      auto clip = std::make_shared<MovieClip>(t, maker);
+      ASSERT_EQ(clip->numChildren(), 1);
+      auto kid = clip->getChildAt(0);
+      kid->setX(777);
+      clip->gotoAndStop(2);
+      ASSERT_EQ(clip->getChildAt(0), kid) << c.part;
+      const bool placedAgain = std::string(c.part) != "nothing";
+      Sprite placedBySetMatrix;
+      placedBySetMatrix.setMatrix(second.matrix);
+      if (placedAgain) {
+        EXPECT_EQ(kid->matrix(), placedBySetMatrix.matrix()) << c.part;
+        EXPECT_EQ(kid->rotation(), placedBySetMatrix.rotation()) << c.part;
+        EXPECT_EQ(kid->scaleY(), placedBySetMatrix.scaleY()) << c.part;
+      } else {
+        EXPECT_DOUBLE_EQ(kid->x(), 777) << c.part;
+      }
+      EXPECT_EQ(kid->name(), second.name) << c.part;
+      EXPECT_EQ(kid->filters(), second.filters) << c.part;
+      EXPECT_EQ(kid->blendMode(), second.blendMode) << c.part;
+      EXPECT_EQ(kid->visible(), second.visible) << c.part;
+      EXPECT_DOUBLE_EQ(kid->colorTransform().alphaMultiplier, second.colorTransform.alphaMultiplier) << c.part;
+      EXPECT_EQ(maker->made, 1) << c.part;
+    }
 }
 
 // Clips made without a timeline (or with an empty one) each show one empty frame of their own: what one is given,

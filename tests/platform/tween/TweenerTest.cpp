@@ -40,6 +40,13 @@ TEST_F(Fixture, LinearTweenMovesOnFramesAndCompletesAtItsExactTime) {
   EXPECT_DOUBLE_EQ(x, 200);
   EXPECT_EQ(completedAt, 500);
   EXPECT_EQ(tweens.activeCount(), 0u);
+
+  // Between its ends a tween follows its ease.
+  TweenOptions eased;
+  eased.ease = ease::quadOut;
+  tweens.to(1, { prop("x", x, 300) }, eased);
+  runtime.advance(250);
+  EXPECT_NEAR(x, 200 + 100 * ease::quadOut(0.25), 1e-9);
 }
 
 TEST_F(Fixture, EasesStartAtZeroEndAtOneAndAreFoundByName) {
