@@ -554,8 +554,10 @@ std::optional<platform::display::Rectangle> Battle::textRoom() {
   const platform::display::Rectangle whole { TEXT_FRAME_PX, TEXT_FRAME_PX, main::STAGE_WIDTH - 2 * TEXT_FRAME_PX,
                                              main::STAGE_HEIGHT - 2 * TEXT_FRAME_PX };
   if (!m_textLayer) return whole;
-  const platform::display::Point from = m_textLayer->globalToLocal({ whole.x, whole.y });
-  const platform::display::Point to = m_textLayer->globalToLocal({ whole.right(), whole.bottom() });
+  // The layer's way from the stage, inverted once for both corners (as globalToLocal takes it).
+  const platform::display::Matrix fromStage = m_textLayer->concatenatedMatrix().inverted();
+  const platform::display::Point from = fromStage.apply({ whole.x, whole.y });
+  const platform::display::Point to = fromStage.apply({ whole.right(), whole.bottom() });
   return platform::display::Rectangle { from.x, from.y, to.x - from.x, to.y - from.y };
 }
 
@@ -564,7 +566,8 @@ void Battle::textObstacles(std::vector<platform::display::Rectangle>& out) {
   const Art& own = art();
   if (!m_textLayer || !own || !shown(*own)) return;
   // The layer's own way from the stage is inverted once for all the objects taken into its space.
-  const platform::display::SpaceOf layer(m_textLayer.get());
+  const platform::display::Matrix layerPlace = m_textLayer->concatenatedMatrix();
+  const platform::display::SpaceOf layer(m_textLayer.get(), layerPlace);
   const DisplayObject* const top = own->root();
   KeptWalks& now = m_walksNow;
   now.parts.clear();
@@ -607,7 +610,7 @@ void Battle::textObstacles(std::vector<platform::display::Rectangle>& out) {
   // What a part's rectangles follow from besides the part itself: the art's place and the layer's, the top of their
   // tree and the measurer its texts are laid out by (as KeptBounds keys on).
   now.own = ownPlace;
-  now.layer = m_textLayer->concatenatedMatrix();
+  now.layer = layerPlace;
   now.top = top;
   const platform::display::Stage* stage = own->stage();
   now.measurer = stage && stage->textMeasurer() ? stage->textMeasurer() : &platform::display::TextMeasurer::current();
