@@ -619,7 +619,8 @@ void Battle::textObstacles(std::vector<platform::display::Rectangle>& out) {
   // A part walked at the last text and unchanged since (its look version advances with every change below it, its
   // own place is compared) gives the same rectangles, in the same order: the units not acting and the background
   // mostly stay as they were between two texts. A part's own name is read at every text; a name given inside a part,
-  // which changes nothing of its look, is read at the part's next change.
+  // which changes nothing of its look, is read at the part's next change. A part is known by its address and look
+  // version: one that took the place of a gone one has a version of its own from its insertion, later than any kept.
   const auto walkPart = [&](const DisplayObject& part) {
     const size_t from = now.rects.size();
     if (isButtonName(part.name())) {
@@ -630,7 +631,7 @@ void Battle::textObstacles(std::vector<platform::display::Rectangle>& out) {
     const uint64_t look = part.lookVersion();
     const platform::display::Matrix place = part.renderMatrix();
     const size_t at = now.parts.size();
-    const auto samePart = [&](const KeptWalk& k) { return k.object == &part && !k.alive.expired(); };
+    const auto samePart = [&](const KeptWalk& k) { return k.object == &part; };
     auto kept = at < m_walks.parts.size() && samePart(m_walks.parts[at])
                     ? m_walks.parts.begin() + static_cast<std::ptrdiff_t>(at)
                     : std::find_if(m_walks.parts.begin(), m_walks.parts.end(), samePart);
@@ -640,7 +641,7 @@ void Battle::textObstacles(std::vector<platform::display::Rectangle>& out) {
     } else {
       walk(walk, part, ownPlace);
     }
-    now.parts.push_back({ &part, part.weak_from_this(), look, place, from, now.rects.size() - from });
+    now.parts.push_back({ &part, look, place, from, now.rects.size() - from });
     out.insert(out.end(), now.rects.begin() + static_cast<std::ptrdiff_t>(from), now.rects.end());
   };
   const auto among = [](const auto& names, const std::string& name) {

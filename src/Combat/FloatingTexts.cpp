@@ -471,7 +471,7 @@ void FloatingTexts::buffOverlay() {
     y = last->y() + LINE_PX;
   clip->setPosition(item.x, y);
   m_lastShown = clip;
-  if (auto movie = std::dynamic_pointer_cast<MovieClip>(clip)) movie->gotoAndStop(1);
+  if (auto* movie = platform::display::displayCast<MovieClip>(clip.get())) movie->gotoAndStop(1);
   if (const std::shared_ptr<TextField> txt = textOf(clip)) {
     txt->setText(item.text);
     // Its colour, set once: a kept clip's is a new one's, the record's type colour comes over it, and the colour
