@@ -554,8 +554,10 @@ std::optional<platform::display::Rectangle> Battle::textRoom() {
   const platform::display::Rectangle whole { TEXT_FRAME_PX, TEXT_FRAME_PX, main::STAGE_WIDTH - 2 * TEXT_FRAME_PX,
                                              main::STAGE_HEIGHT - 2 * TEXT_FRAME_PX };
   if (!m_textLayer) return whole;
-  const platform::display::Point from = m_textLayer->globalToLocal({ whole.x, whole.y });
-  const platform::display::Point to = m_textLayer->globalToLocal({ whole.right(), whole.bottom() });
+  // The layer's way from the stage, inverted once for both corners (as globalToLocal takes it).
+  const platform::display::Matrix fromStage = m_textLayer->concatenatedMatrix().inverted();
+  const platform::display::Point from = fromStage.apply({ whole.x, whole.y });
+  const platform::display::Point to = fromStage.apply({ whole.right(), whole.bottom() });
   return platform::display::Rectangle { from.x, from.y, to.x - from.x, to.y - from.y };
 }
 
@@ -564,7 +566,8 @@ void Battle::textObstacles(std::vector<platform::display::Rectangle>& out) {
   const Art& own = art();
   if (!m_textLayer || !own || !shown(*own)) return;
   // The layer's own way from the stage is inverted once for all the objects taken into its space.
-  const platform::display::SpaceOf layer(m_textLayer.get());
+  const platform::display::Matrix layerPlace = m_textLayer->concatenatedMatrix();
+  const platform::display::SpaceOf layer(m_textLayer.get(), layerPlace);
   const DisplayObject* const top = own->root();
   KeptWalks& now = m_walksNow;
   now.parts.clear();
@@ -607,7 +610,7 @@ void Battle::textObstacles(std::vector<platform::display::Rectangle>& out) {
   // What a part's rectangles follow from besides the part itself: the art's place and the layer's, the top of their
   // tree and the measurer its texts are laid out by (as KeptBounds keys on).
   now.own = ownPlace;
-  now.layer = m_textLayer->concatenatedMatrix();
+  now.layer = layerPlace;
   now.top = top;
   const platform::display::Stage* stage = own->stage();
   now.measurer = stage && stage->textMeasurer() ? stage->textMeasurer() : &platform::display::TextMeasurer::current();
@@ -616,7 +619,8 @@ void Battle::textObstacles(std::vector<platform::display::Rectangle>& out) {
   // A part walked at the last text and unchanged since (its look version advances with every change below it, its
   // own place is compared) gives the same rectangles, in the same order: the units not acting and the background
   // mostly stay as they were between two texts. A part's own name is read at every text; a name given inside a part,
-  // which changes nothing of its look, is read at the part's next change.
+  // which changes nothing of its look, is read at the part's next change. A part is known by its address and look
+  // version: one that took the place of a gone one has a version of its own from its insertion, later than any kept.
   const auto walkPart = [&](const DisplayObject& part) {
     const size_t from = now.rects.size();
     if (isButtonName(part.name())) {
@@ -627,7 +631,7 @@ void Battle::textObstacles(std::vector<platform::display::Rectangle>& out) {
     const uint64_t look = part.lookVersion();
     const platform::display::Matrix place = part.renderMatrix();
     const size_t at = now.parts.size();
-    const auto samePart = [&](const KeptWalk& k) { return k.object == &part && !k.alive.expired(); };
+    const auto samePart = [&](const KeptWalk& k) { return k.object == &part; };
     auto kept = at < m_walks.parts.size() && samePart(m_walks.parts[at])
                     ? m_walks.parts.begin() + static_cast<std::ptrdiff_t>(at)
                     : std::find_if(m_walks.parts.begin(), m_walks.parts.end(), samePart);
@@ -637,7 +641,7 @@ void Battle::textObstacles(std::vector<platform::display::Rectangle>& out) {
     } else {
       walk(walk, part, ownPlace);
     }
-    now.parts.push_back({ &part, part.weak_from_this(), look, place, from, now.rects.size() - from });
+    now.parts.push_back({ &part, look, place, from, now.rects.size() - from });
     out.insert(out.end(), now.rects.begin() + static_cast<std::ptrdiff_t>(from), now.rects.end());
   };
   const auto among = [](const auto& names, const std::string& name) {

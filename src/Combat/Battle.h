@@ -722,7 +722,6 @@ class Battle : public Screen, public FloatingTextHost {
   // not acting mostly stay as they were between two texts.
   struct KeptWalk {
     const DisplayObject* object { nullptr };
-    std::weak_ptr<const DisplayObject> alive;
     uint64_t look { 0 };
     platform::display::Matrix place;
     size_t from { 0 }, count { 0 };

@@ -8,7 +8,9 @@
 #include "com/utils/DisplayNames.h"
 #include "platform/core/LiveMarks.h"
 #include "platform/display/MovieClip.h"
+#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
+#include "platform/display/TextMeasurer.h"
 #include "platform/log/Log.h"
 #include "platform/tween/DisplayTween.h"
 #include "platform/tween/Tweener.h"
@@ -54,13 +56,14 @@ platform::LiveMarks<FloatingTexts>& liveQueues() {
 constexpr uint32_t NO_SPARE = UINT32_MAX;
 
 using platform::display::Rectangle;
+using platform::display::TextMeasurer;
 
 bool crosses(const Rectangle& a, const Rectangle& b) {
   return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
 }
 
-// Where a clip's text draws its glyphs, in the space of the clip's parent: its laid-out lines inside its box.
-std::optional<Rectangle> inkOf(const DisplayObject& clip, const TextField& txt) {
+// Where a text field draws its glyphs, in its own space: its laid-out lines inside its box.
+std::optional<Rectangle> glyphsOf(const TextField& txt) {
   const auto& lines = txt.layout().lines;
   if (lines.empty() || txt.text().empty()) return std::nullopt;
   const Rectangle box = txt.ownBounds(true);
@@ -75,7 +78,14 @@ std::optional<Rectangle> inkOf(const DisplayObject& clip, const TextField& txt) 
   const double bottom =
       std::min(box.bottom(), box.y + TextField::GUTTER + lines.back().y + lines.back().ascent + lines.back().descent);
   if (bottom <= top) return std::nullopt;
-  return txt.matrix().concat(clip.matrix()).transformRect({ left, top, right - left, bottom - top });
+  return Rectangle { left, top, right - left, bottom - top };
+}
+
+// Where a clip's text draws its glyphs, in the space of the clip's parent.
+std::optional<Rectangle> inkAt(const DisplayObject& clip, const platform::display::Matrix& field,
+                               const std::optional<Rectangle>& glyphs) {
+  if (!glyphs) return std::nullopt;
+  return field.concat(clip.matrix()).transformRect(*glyphs);
 }
 
 }  // namespace
@@ -182,6 +192,34 @@ FloatingTexts::Path FloatingTexts::pathFor(const Rectangle& ink, const std::opti
   return path;
 }
 
+const FloatingTexts::KeptInk& FloatingTexts::keptInk(const DisplayObject& clip, const TextField* txt) {
+  const uint64_t look = clip.lookVersion();
+  // The measurer its field lays its words out by (TextField::measurer): its stage's, else the default one.
+  const platform::display::Stage* stage = clip.stage();
+  const TextMeasurer* measurer = stage && stage->textMeasurer() ? stage->textMeasurer() : &TextMeasurer::current();
+  const auto same = [&](const KeptInk& k) { return k.clip == &clip; };
+  auto kept = std::find_if(m_inks.begin(), m_inks.end(), same);
+  if (kept != m_inks.end() && kept->look == look && kept->measurer == measurer) return *kept;
+  if (kept == m_inks.end()) {
+    if (m_inks.size() < KEPT_INKS) {
+      kept = m_inks.emplace(m_inks.end());
+    } else {
+      kept = m_inks.begin() + static_cast<std::ptrdiff_t>(m_oldestInk);
+      m_oldestInk = (m_oldestInk + 1) % KEPT_INKS;
+    }
+  }
+  std::shared_ptr<TextField> found;
+  if (!txt)
+    if (const auto* container = platform::display::displayCast<DisplayObjectContainer>(&clip))
+      txt = (found = container->getChild<TextField>("txt")).get();
+  kept->clip = &clip;
+  kept->look = look;
+  kept->measurer = measurer;
+  kept->field = txt ? txt->matrix() : platform::display::Matrix {};
+  kept->glyphs = txt ? glyphsOf(*txt) : std::nullopt;
+  return *kept;
+}
+
 FloatingTexts* FloatingTexts::liveQueue(uint32_t mark) { return liveQueues().find(mark); }
 
 void FloatingTexts::markAnew() {
@@ -209,6 +247,7 @@ FloatingTexts::FloatingTexts(std::weak_ptr<FloatingTextHost> host, platform::Run
   m_chars.reserve(KEPT_CHARS);
   m_obstacles.reserve(KEPT_OBSTACLES);
   m_rising.reserve(KEPT_OBSTACLES);
+  m_inks.reserve(KEPT_INKS);
   // The names that colour the texts are worked out once in a run: at the first battle's set-up, not at its first text.
   Effects::getAllBuffsEffectNames();
   Effects::getAllDebuffsEffectNames();
@@ -432,7 +471,7 @@ void FloatingTexts::buffOverlay() {
     y = last->y() + LINE_PX;
   clip->setPosition(item.x, y);
   m_lastShown = clip;
-  if (auto movie = std::dynamic_pointer_cast<MovieClip>(clip)) movie->gotoAndStop(1);
+  if (auto* movie = platform::display::displayCast<MovieClip>(clip.get())) movie->gotoAndStop(1);
   if (const std::shared_ptr<TextField> txt = textOf(clip)) {
     txt->setText(item.text);
     // Its colour, set once: a kept clip's is a new one's, the record's type colour comes over it, and the colour
@@ -449,13 +488,14 @@ void FloatingTexts::buffOverlay() {
   double rise = RISE_PX;
   if (const auto txt = textOf(clip); txt && clip->visible())
     if (const auto room = host->textRoom(); room)
-      if (const auto ink = inkOf(*clip, *txt)) {
+      if (const KeptInk& own = keptInk(*clip, txt.get()); const auto ink = inkAt(*clip, own.field, own.glyphs)) {
         host->textObstacles(m_obstacles);
         m_rising.clear();
         for (const auto& other : layer->children())
           if (other && other != clip && other->visible())
-            if (const auto otherTxt = textOf(other))
-              if (const auto otherInk = inkOf(*other, *otherTxt)) m_rising.push_back(*otherInk);
+            if (const KeptInk& kept = keptInk(*other, nullptr);
+                const auto otherInk = inkAt(*other, kept.field, kept.glyphs))
+              m_rising.push_back(*otherInk);
         const Path path = pathFor(*ink, room, m_obstacles, m_rising);
         clip->setPosition(clip->x() + path.nudge, clip->y() + path.shift);
         rise = path.rise;

@@ -39,6 +39,10 @@
 namespace platform {
 class Tweener;
 }
+namespace platform::display {
+class TextField;
+class TextMeasurer;
+}  // namespace platform::display
 
 namespace dw {
 
@@ -195,6 +199,24 @@ class FloatingTexts : public std::enable_shared_from_this<FloatingTexts> {
   // What the texts must keep clear of, and the texts rising, asked anew at each text's start; their room is kept.
   std::vector<platform::display::Rectangle> m_obstacles, m_rising;
   std::vector<Spare> m_spare;
+  // Where each text clip shown draws its glyphs in its own space, kept while the clip looks as it did (its words, its
+  // field's place and format: its look version) and its texts are laid out by the same measurer: every text that
+  // appears keeps clear of those still rising, which only move. A clip is known by its address and look version: one
+  // that took the place of a gone one has a version of its own from its insertion into the layer, later than any
+  // kept.
+  struct KeptInk {
+    const platform::display::DisplayObject* clip { nullptr };
+    uint64_t look { 0 };
+    const platform::display::TextMeasurer* measurer { nullptr };
+    platform::display::Matrix field;  // the text field's place in the clip
+    std::optional<platform::display::Rectangle> glyphs;  // in the field's space; none without a field or glyphs
+  };
+  // The kept glyphs of a clip, or those worked out now (from `txt`, its text field, or the one it holds).
+  const KeptInk& keptInk(const platform::display::DisplayObject& clip, const platform::display::TextField* txt);
+  // Room for the clips that rise at once, of each class; past it, the oldest kept gives way.
+  static constexpr size_t KEPT_INKS = 32;
+  std::vector<KeptInk> m_inks;
+  size_t m_oldestInk { 0 };
   platform::TimerId m_timer { 0 };
   uint32_t m_mark { 0 };  // this queue among the live ones; a new one at every destroy()
 };

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,7 @@ class FakeBattle : public FloatingTextHost {
     return it == holders.end() ? nullptr : it->second;
   }
   DisplayObjectContainer* textLayer() override { return layer.get(); }
+  std::optional<Rectangle> textRoom() override { return room; }
   bool showsInterface() const override { return gui; }
   std::string attackerType() const override { return attacker; }
   DisplayObjectPtr makeTextClip(std::string_view className) override {
@@ -52,6 +55,7 @@ class FakeBattle : public FloatingTextHost {
 
   std::map<std::string, DisplayObjectPtr> holders;
   std::shared_ptr<Sprite> layer = std::make_shared<Sprite>();
+  std::optional<Rectangle> room;  // none: texts go where their place puts them
   bool gui { true };
   std::string attacker;
   int made { 0 };  // text clips made
@@ -140,6 +144,58 @@ TEST_F(FloatingTextsTest, TextsQueuedWhileTheLastRisesStartALineBelowItNotOnIt) 
   EXPECT_EQ(other.text, "Dodge");
   EXPECT_NEAR(other.y, battle->getObjectHolder("enemy", 0)->y() + FloatingTexts::OFFSET_Y - FloatingTexts::STACK_PX,
               0.01);
+}
+
+// Where a text clip's field draws its glyphs on the layer: its laid-out lines inside its box.
+Rectangle glyphsOnLayer(const DisplayObject& clip) {
+  const auto txt = static_cast<const DisplayObjectContainer&>(clip).getChild<TextField>("txt");
+  Rectangle lines;
+  for (const auto& line : txt->layout().lines)
+    lines = lines.united(
+        { TextField::GUTTER + line.x, TextField::GUTTER + line.y, line.width, line.ascent + line.descent });
+  return txt->matrix().concat(clip.matrix()).transformRect(lines);
+}
+
+// A text keeps clear of the texts still rising, whose glyphs are kept while they only rise: one whose words changed
+// or whose field moved as it rose is measured again, and the next text keeps clear of where it draws now.
+TEST_F(FloatingTextsTest, ATextKeepsClearOfARisingTextWhoseWordsOrFieldChanged) {
+  battle->room = Rectangle { 0, 0, 2000, 1000 };
+  // The second text's unit stands 200 px to the right of the first's and as much higher as the first rises in a
+  // pacing step: the second's own place is level with the first, right of it.
+  const DisplayObjectPtr secondUnit = battle->getObjectHolder("player", 2);
+  secondUnit->setY(secondUnit->y() -
+                   FloatingTexts::RISE_PX * FloatingTexts::PACE_MS / 1000.0 / FloatingTexts::RISE_SECONDS);
+  const struct {
+    const char* change;
+    std::function<void(TextField&)> apply;  // puts the first text's glyphs in the second's way
+  } changes[] = {
+    { "its words changed", [](TextField& txt) { txt.setText("Dodged, and dodged again, and again"); } },
+    // Last: the clip keeps its field's place when it serves a later text.
+    { "its field moved", [](TextField& txt) { txt.setX(txt.x() + 200); } },
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.change);
+    texts->showEffectInfo("player", 0, "Dodge");
+    runtime.advance(FloatingTexts::PACE_MS);
+    ASSERT_EQ(battle->layer->numChildren(), 1);
+    const DisplayObjectPtr first = FIRST_OF(battle->layer->children());
+    c.apply(*static_cast<DisplayObjectContainer&>(*first).getChild<TextField>("txt"));
+    texts->showEffectInfo("player", 2, "Stun");
+    runtime.advance(FloatingTexts::PACE_MS);
+    ASSERT_EQ(battle->layer->numChildren(), 2);
+    const DisplayObjectPtr second = LAST_OF(battle->layer->children());
+    // Its own place (its holder's, raised for itself) would put it on the first: it starts elsewhere, clear of it
+    // (but for what the first rose in the frame the second appeared in, before the second's rise began).
+    const double own = secondUnit->y() + FloatingTexts::OFFSET_Y - FloatingTexts::STACK_PX;
+    Rectangle atOwn = glyphsOnLayer(*second);
+    atOwn.y += own - second->y();
+    ASSERT_TRUE(atOwn.intersects(glyphsOnLayer(*first))) << "the change put the first text in the second's way";
+    EXPECT_NE(second->y(), own);
+    EXPECT_LT(glyphsOnLayer(*second).intersection(glyphsOnLayer(*first)).height,
+              FloatingTexts::RISE_PX / FloatingTexts::RISE_SECONDS / runtime.frameRate());
+    runtime.advance(2000);  // both have risen and gone
+    ASSERT_EQ(battle->layer->numChildren(), 0);
+  }
 }
 
 TEST_F(FloatingTextsTest, HealTextsShowTheirAmountInTheHealClip) {

@@ -465,6 +465,10 @@ class Sprite : public DisplayObjectContainer {
 class SpaceOf {
  public:
   explicit SpaceOf(const DisplayObject* target);
+  // The same from the target's concatenated matrix, worked out by the caller.
+  SpaceOf(const DisplayObject* target, const Matrix& concatenated) : m_target(target) {
+    if (target) m_inverse = concatenated.inverted();
+  }
   const DisplayObject* target() const { return m_target; }
   // object.transformTo(target()), to the bit.
   Matrix transformOf(const DisplayObject& object) const;
