@@ -7,15 +7,16 @@
 // played, the distinct effects that stood on the units, the jutsu our character cast and
 // the share of battles in which a fallen unit of ours rose again. A battle that does not end within half an hour of
 // virtual time fails the benchmark. The battle texts' layouts, which the renderer draws from, are reported apart
-// (layouts_per_action, layout_cpu_ms_per_action) and are not in the two figures above, the first action's among
-// them. Measured (Release, held to one core with taskset on a quiet machine, six runs of one battle each, taken in
-// turn with the build before the effect queries were written inline and the tweens, change marks, timeline frames
-// and rising texts cost less): cpu_ms_per_action 0.250 before and 0.224 after (medians; goal under 0.25: met),
-// layout_cpu_ms_per_action 0.07 for 13 layouts, allocs_per_action 0 (goal 0). Counted under callgrind (the steady
-// path's counts go to a file of their own, ending before the battle's teardown), the game thread's instructions on a
-// battle's steady path, outside the layouts and the harness's own looking, went from 47.6 M to 40.6 M. What is left
-// is spread thin: the units' attack frame scripts (the hits' damage and effects, some 9 M), the texts' obstacles
-// (7.7 M, most of it the enemies' idle bodies and the turn bar, measured again as they move) and the timelines.
+// (layouts_per_action, layout_cpu_ms_per_action) and are not in the two figures above, the first action's among them.
+// Measured (Release, held to one core with taskset on a quiet machine, eighteen runs of one battle each in three sets,
+// taken in turn with the build before the effect queries were written inline and the tweens, change marks, timeline
+// frames and rising texts cost less): cpu_ms_per_action 0.252 before and 0.228 after (medians; goal under 0.25: met, by
+// 15 of the 18 runs), layout_cpu_ms_per_action 0.07 for 13 layouts, allocs_per_action 0 (goal 0). Counted under
+// callgrind (the steady path's counts go to a file of their own, ending before the battle's teardown), the game
+// thread's instructions on a battle's steady path, outside the layouts and the harness's own looking, went from 47.6 M
+// to 40.6 M. What is left is spread thin: the units' attack frame scripts (the hits' damage and effects, some 9 M), the
+// texts' obstacles (7.7 M, most of it the enemies' idle bodies and the turn bar, measured again as they move) and the
+// timelines.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
