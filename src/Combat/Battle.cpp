@@ -612,8 +612,7 @@ void Battle::textObstacles(std::vector<platform::display::Rectangle>& out) {
   now.own = ownPlace;
   now.layer = layerPlace;
   now.top = top;
-  const platform::display::Stage* stage = own->stage();
-  now.measurer = stage && stage->textMeasurer() ? stage->textMeasurer() : &platform::display::TextMeasurer::current();
+  now.measurer = &platform::display::textMeasurerOf(*own);
   const bool sameWay = now.own == m_walks.own && now.layer == m_walks.layer && now.top == m_walks.top &&
                        now.measurer == m_walks.measurer;
   // A part walked at the last text and unchanged since (its look version advances with every change below it, its

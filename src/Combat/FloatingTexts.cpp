@@ -194,9 +194,7 @@ FloatingTexts::Path FloatingTexts::pathFor(const Rectangle& ink, const std::opti
 
 const FloatingTexts::KeptInk& FloatingTexts::keptInk(const DisplayObject& clip, const TextField* txt) {
   const uint64_t look = clip.lookVersion();
-  // The measurer its field lays its words out by (TextField::measurer): its stage's, else the default one.
-  const platform::display::Stage* stage = clip.stage();
-  const TextMeasurer* measurer = stage && stage->textMeasurer() ? stage->textMeasurer() : &TextMeasurer::current();
+  const TextMeasurer* measurer = &platform::display::textMeasurerOf(clip);
   const auto same = [&](const KeptInk& k) { return k.clip == &clip; };
   auto kept = std::find_if(m_inks.begin(), m_inks.end(), same);
   if (kept != m_inks.end() && kept->look == look && kept->measurer == measurer) return *kept;

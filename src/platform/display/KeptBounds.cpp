@@ -3,25 +3,14 @@
 #include <algorithm>
 
 #include "platform/display/Stage.h"
-#include "platform/display/TextMeasurer.h"
 
 namespace platform::display {
-
-namespace {
-
-// The measurer the object's texts are laid out by (TextField::measurer): its stage's, else the default one.
-const TextMeasurer* measurerOf(const DisplayObject& object) {
-  if (const Stage* stage = object.stage(); stage && stage->textMeasurer()) return stage->textMeasurer();
-  return &TextMeasurer::current();
-}
-
-}  // namespace
 
 KeptBounds::KeptBounds(size_t room) : m_room(std::max<size_t>(room, 1)) { m_kept.reserve(m_room); }
 
 Rectangle KeptBounds::getBounds(const DisplayObject& object, const Matrix& change) {
   const uint64_t look = object.lookVersion();
-  const TextMeasurer* measurer = measurerOf(object);
+  const TextMeasurer* measurer = &textMeasurerOf(object);
   const auto sameObject = [&](const Kept& kept) { return kept.object == &object && !kept.alive.expired(); };
   auto it = std::find_if(m_kept.begin(), m_kept.end(), sameObject);
   if (it != m_kept.end() && it->look == look && it->change == change && it->measurer == measurer) return it->bounds;

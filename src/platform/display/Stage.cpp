@@ -5,6 +5,7 @@
 
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
+#include "platform/display/TextMeasurer.h"
 #include "platform/runtime/Runtime.h"
 
 namespace platform::display {
@@ -433,6 +434,11 @@ void Stage::handleTextInput(std::string_view utf8) {
   DisplayObjectPtr f = focus();
   auto* field = dynamic_cast<TextField*>(f.get());
   if (field && field->type() == TextField::Type::Input && field->stage() == this) field->typeText(utf8);
+}
+
+const TextMeasurer& textMeasurerOf(const DisplayObject& object) {
+  if (const Stage* stage = object.stage(); stage && stage->textMeasurer()) return *stage->textMeasurer();
+  return TextMeasurer::current();
 }
 
 }  // namespace platform::display

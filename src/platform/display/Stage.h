@@ -181,4 +181,8 @@ class Stage : public DisplayObjectContainer {
   mutable std::vector<Watched> m_watched;
 };
 
+// The measurer the object's texts are laid out by: its stage's, else the default one. What a text's layout, and
+// anything kept from one, follows besides the text.
+const TextMeasurer& textMeasurerOf(const DisplayObject& object);
+
 }  // namespace platform::display

@@ -294,10 +294,7 @@ void TextField::resetForReuse() {
   DisplayObject::resetForReuse();
 }
 
-const TextMeasurer& TextField::measurer() const {
-  if (m_stage && m_stage->textMeasurer()) return *m_stage->textMeasurer();
-  return TextMeasurer::current();
-}
+const TextMeasurer& TextField::measurer() const { return textMeasurerOf(*this); }
 
 TextStyle TextField::styleAtByte(size_t byte) const {
   for (const auto& r : m_runs)
